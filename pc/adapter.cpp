@@ -1,0 +1,124 @@
+#include "pc/adapter.hpp"
+
+#include <algorithm>
+#include <thread>
+
+namespace scrfx::pc {
+
+adapter::adapter() {
+    ops_.ctx = this;
+    ops_.video_mode = &op_video_mode;
+    ops_.segment_page = &op_segment_page;
+    ops_.read_cell = &op_read_cell;
+    ops_.write_cell = &op_write_cell;
+    ops_.paused = &op_paused;
+    colour_.bytes.fill(guard_byte);
+    mono_.bytes.fill(guard_byte);
+    clear();
+}
+
+adapter::segment_memory* adapter::memory_for(std::uint16_t segment) noexcept {
+    if (segment == 0xB800) return &colour_;
+    if (segment == 0xB000) return &mono_;
+    return nullptr;
+}
+
+const adapter::segment_memory* adapter::memory_for(std::uint16_t segment) const noexcept {
+    return const_cast<adapter*>(this)->memory_for(segment);
+}
+
+std::uint8_t* adapter::page(std::uint16_t segment) noexcept {
+    segment_memory* m = memory_for(segment);
+    return m ? m->bytes.data() + guard_size : nullptr;
+}
+
+const std::uint8_t* adapter::page(std::uint16_t segment) const noexcept {
+    const segment_memory* m = memory_for(segment);
+    return m ? m->bytes.data() + guard_size : nullptr;
+}
+
+std::uint16_t adapter::active_segment() const noexcept { return mode_ == 7 ? 0xB000 : 0xB800; }
+
+std::span<const std::uint8_t, adapter::page_size> adapter::active_page() const noexcept {
+    return std::span<const std::uint8_t, page_size>(page(active_segment()), page_size);
+}
+
+void adapter::clear() noexcept {
+    for (segment_memory* m : {&colour_, &mono_})
+        for (std::size_t k = 0; k < page_size; k += 2) {
+            m->bytes[guard_size + k] = 0x20;
+            m->bytes[guard_size + k + 1] = 0x07;
+        }
+}
+
+bool adapter::guards_intact() const noexcept {
+    auto intact = [](const segment_memory& m) {
+        auto is_guard = [](std::uint8_t b) { return b == guard_byte; };
+        return std::all_of(m.bytes.begin(), m.bytes.begin() + guard_size, is_guard) &&
+               std::all_of(m.bytes.end() - guard_size, m.bytes.end(), is_guard);
+    };
+    return intact(colour_) && intact(mono_);
+}
+
+void adapter::add_observer(observer* o) {
+    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+}
+
+void adapter::remove_observer(observer* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void adapter::begin_call() noexcept {
+    call_start_ = std::chrono::steady_clock::now();
+    call_steps_ = 0;
+}
+
+void adapter::end_call() {
+    for (observer* o : observers_) o->on_call_end(*this);
+}
+
+void adapter::pause(std::uint32_t steps) {
+    ++pause_events_;
+    pause_steps_ += steps;
+    call_steps_ += steps;
+    // Show first, then wait: the picture of the pause is what the wait is for.
+    for (observer* o : observers_) o->on_pause(*this, steps);
+    if (step_ns_ == 0 || steps == 0) return;
+    const auto deadline = call_start_ + std::chrono::nanoseconds(call_steps_ * step_ns_);
+    // Sleep in short slices so that a cancel (Ctrl-C) is seen promptly.
+    constexpr auto slice = std::chrono::milliseconds(10);
+    while (!cancelled()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now, slice));
+    }
+}
+
+std::uint8_t adapter::op_video_mode(void* ctx) {
+    auto* self = static_cast<adapter*>(ctx);
+    ++self->mode_queries_;
+    return static_cast<std::uint8_t>(self->mode_);
+}
+
+std::uint8_t* adapter::op_segment_page(void* ctx, std::uint16_t segment) {
+    return static_cast<adapter*>(ctx)->page(segment);
+}
+
+std::uint16_t adapter::op_read_cell(void* ctx, std::uint16_t segment, std::uint16_t offset) {
+    const std::uint8_t* p = static_cast<adapter*>(ctx)->page(segment);
+    if (!p || offset >= page_size - 1) return 0;
+    return static_cast<std::uint16_t>(p[offset] | (p[offset + 1] << 8));
+}
+
+void adapter::op_write_cell(void* ctx, std::uint16_t segment, std::uint16_t offset, unsigned parts,
+                            std::uint8_t ch, std::uint8_t attr) {
+    std::uint8_t* p = static_cast<adapter*>(ctx)->page(segment);
+    // The page is all there is: writes elsewhere are dropped.
+    if (!p || offset >= page_size - 1) return;
+    if (parts & SCRFX_CELL_CHAR) p[offset] = ch;
+    if (parts & SCRFX_CELL_ATTR) p[offset + 1] = attr;
+}
+
+void adapter::op_paused(void* ctx, std::uint32_t steps) { static_cast<adapter*>(ctx)->pause(steps); }
+
+}  // namespace scrfx::pc

@@ -1,0 +1,43 @@
+#include "runtime/value.hpp"
+
+#include <cstring>
+
+#include "host/extend.hpp"
+
+namespace scrfx::rt {
+
+namespace {
+
+std::shared_ptr<const char[]> exact_copy(std::string_view bytes) {
+    // new[] of exactly size + 1, not make_shared, so the buffer ends where the string does.
+    std::shared_ptr<char[]> buf(new char[bytes.size() + 1]);
+    if (!bytes.empty()) std::memcpy(buf.get(), bytes.data(), bytes.size());
+    buf[bytes.size()] = '\0';
+    return buf;
+}
+
+}  // namespace
+
+string_value::string_value() : data_(exact_copy({})) {}
+
+string_value::string_value(std::string_view bytes) : data_(exact_copy(bytes)), size_(bytes.size()) {}
+
+const value& value::deref() const noexcept {
+    if (const reference* r = std::get_if<reference>(&v_); r && r->target) return r->target->deref();
+    return *this;
+}
+
+int base_type_code(const value& v) noexcept {
+    switch (v.deref().raw().index()) {
+        case 1: return type_char;
+        case 2: return type_numeric;
+        case 3: return type_logical;
+        case 4: return type_date;
+        case 5: return type_array;
+        default: return type_none;
+    }
+}
+
+int value::type_code() const noexcept { return base_type_code(*this) + (is_reference() ? type_by_ref : 0); }
+
+}  // namespace scrfx::rt

@@ -1,0 +1,92 @@
+// Script values of the embedded host: NIL, character strings of arbitrary bytes, numbers,
+// logicals, dates, shared nested arrays, and references to variables for by-reference parameters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace scrfx::rt {
+
+struct nil {
+    friend bool operator==(nil, nil) = default;
+};
+
+// Immutable bytes in a buffer of exactly size() + 1 bytes, the last one a zero, so a reader
+// that strays past the end is caught by the sanitizers. Copies share the buffer.
+class string_value {
+public:
+    string_value();
+    explicit string_value(std::string_view bytes);
+    const char* data() const noexcept { return data_.get(); }
+    std::size_t size() const noexcept { return size_; }
+    std::string_view view() const noexcept { return {data_.get(), size_}; }
+    friend bool operator==(const string_value& a, const string_value& b) noexcept { return a.view() == b.view(); }
+
+private:
+    std::shared_ptr<const char[]> data_;
+    std::size_t size_ = 0;
+};
+
+// A calendar date as the number YYYYMMDD; 0 is the empty date.
+struct date {
+    std::int32_t yyyymmdd = 0;
+    friend bool operator==(date, date) = default;
+};
+
+class value;
+using array = std::vector<value>;
+using array_ptr = std::shared_ptr<array>;
+// A variable's storage, shared by the variable and every reference to it.
+using variable = std::shared_ptr<value>;
+
+struct reference {
+    variable target;
+    friend bool operator==(const reference& a, const reference& b) noexcept { return a.target == b.target; }
+};
+
+class value {
+public:
+    using storage = std::variant<nil, string_value, double, bool, date, array_ptr, reference>;
+
+    value() = default;
+    value(nil) {}
+    value(string_value s) : v_(std::move(s)) {}
+    value(double d) : v_(d) {}
+    value(bool b) : v_(b) {}
+    value(date d) : v_(d) {}
+    value(array_ptr a) : v_(std::move(a)) {}
+    value(reference r) : v_(std::move(r)) {}
+
+    static value str(std::string_view bytes) { return value(string_value(bytes)); }
+    static value num(double d) { return value(d); }
+    static value arr(array elems = {}) { return value(std::make_shared<array>(std::move(elems))); }
+
+    // The value itself, or the variable's value for a reference.
+    const value& deref() const noexcept;
+    bool is_reference() const noexcept { return std::holds_alternative<reference>(v_); }
+
+    // Host type code of the value as a parameter: 32 is added for a reference.
+    int type_code() const noexcept;
+
+    bool is_nil() const noexcept { return std::holds_alternative<nil>(deref().v_); }
+    const string_value* as_string() const noexcept { return std::get_if<string_value>(&deref().v_); }
+    const double* as_number() const noexcept { return std::get_if<double>(&deref().v_); }
+    const bool* as_logical() const noexcept { return std::get_if<bool>(&deref().v_); }
+    const date* as_date() const noexcept { return std::get_if<date>(&deref().v_); }
+    const array_ptr* as_array() const noexcept { return std::get_if<array_ptr>(&deref().v_); }
+
+    const storage& raw() const noexcept { return v_; }
+
+private:
+    storage v_;
+};
+
+// Type code of a value without the reference bit.
+int base_type_code(const value& v) noexcept;
+
+}  // namespace scrfx::rt

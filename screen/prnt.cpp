@@ -1,0 +1,21 @@
+#include "screen/internal/cells.hpp"
+
+namespace scrfx {
+
+void PRNT() noexcept {
+    std::uint8_t* page = detail::page_for_mode(get_video_mode());
+    const char* text = host_param_str(3);
+    const word row = static_cast<word>(host_param_int(1));
+    const word col = static_cast<word>(host_param_int(2));
+    const auto attr = static_cast<std::uint8_t>(host_param_int(4));
+    const std::size_t len = host_param_strlen(3);
+    if (!page || !text) return;
+
+    // The text runs on through consecutive cells, so a long string continues on the next row;
+    // offsets wrap in 16 bits as on the PC, and a cell is written only where it lies on the page.
+    word off = cell_offset(row, col);
+    for (std::size_t i = 0; i != len; ++i, off = static_cast<word>(off + 2))
+        if (off < page_bytes) detail::put_both(page, off, static_cast<std::uint8_t>(text[i]), attr);
+}
+
+}  // namespace scrfx

@@ -1,0 +1,139 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "host/extend.hpp"
+#include "screen/screen.hpp"
+#include "support/page_text.hpp"
+
+namespace scrfx::test {
+namespace {
+
+TEST(HostConversion, IntegerParametersTruncateAndWrapToSigned16) {
+    const struct {
+        double in;
+        int out;
+    } cases[] = {
+        {0, 0},           {-1.9, -1},        {1.9, 1},          {32767, 32767},        {32768, -32768},
+        {65535, -1},      {65536, 0},        {65537, 1},        {-32769, 32767},       {-65536, 0},
+        {4294967296.0 + 5, 5},               {-4294967296.0 - 5, -5},                  {1e300, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},          {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},          {-0.0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::to_int16(c.in), c.out) << "input " << c.in;
+}
+
+// A probe entry point that records what the host operations answer.
+struct probe_result {
+    int count = -1, type[6]{}, elem0 = -1, elem[4]{};
+    int ints[4]{};
+    std::size_t lens[4]{};
+    bool str_null[4]{};
+} g_probe;
+
+void probe() noexcept {
+    g_probe.count = host_param_count();
+    for (int n = 0; n < 6; ++n) g_probe.type[n] = host_param_type(n);
+    g_probe.elem0 = host_array_elem_type(1, 0);
+    for (int i = 0; i < 4; ++i) g_probe.elem[i] = host_array_elem_type(1, i + 1);
+    for (int n = 0; n < 4; ++n) {
+        g_probe.ints[n] = host_param_int(n + 2);
+        g_probe.lens[n] = host_param_strlen(n + 2);
+        g_probe.str_null[n] = host_param_str(n + 2) == nullptr;
+    }
+}
+
+TEST(HostParameters, TypeCodesCountsAndReadsThroughReferences) {
+    rig r;
+    rt::array elems{str("ab"), num(1), rt::value::arr({str("x")}), by_ref(str("zz"))};
+    std::vector<rt::value> args{rt::value::arr(elems), by_ref(str("hello")), num(-1.9), rt::value(true),
+                                rt::value(rt::date{20261222})};
+    r.host.call(&probe, args);
+    EXPECT_EQ(g_probe.count, 5);
+    EXPECT_EQ(g_probe.type[0], 5);
+    EXPECT_EQ(g_probe.type[1], type_array);
+    EXPECT_EQ(g_probe.type[2], type_char + type_by_ref);
+    EXPECT_EQ(g_probe.type[3], type_numeric);
+    EXPECT_EQ(g_probe.type[4], type_logical);
+    EXPECT_EQ(g_probe.type[5], type_date);
+    EXPECT_EQ(g_probe.elem0, 4);
+    // Elements never carry the reference bit, even one stored as a reference.
+    EXPECT_EQ(g_probe.elem[0], type_char);
+    EXPECT_EQ(g_probe.elem[1], type_numeric);
+    EXPECT_EQ(g_probe.elem[2], type_array);
+    EXPECT_EQ(g_probe.elem[3], type_char);
+    // A string by reference is a string for every purpose.
+    EXPECT_EQ(g_probe.lens[0], 5u);
+    EXPECT_FALSE(g_probe.str_null[0]);
+    EXPECT_EQ(g_probe.ints[1], -1);
+    // Parameter 5 is past the count: empty.
+    EXPECT_EQ(g_probe.ints[3], 0);
+    EXPECT_EQ(g_probe.lens[3], 0u);
+    EXPECT_TRUE(g_probe.str_null[3]);
+}
+
+void probe_strings() noexcept {
+    const char* s = host_param_str(1);
+    const char* e = host_param_str(2, 2);
+    g_probe.lens[0] = host_param_strlen(1);
+    g_probe.lens[1] = host_param_strlen(2, 2);
+    g_probe.lens[2] = host_param_strlen(2, 9);
+    g_probe.str_null[0] = s == nullptr || s[g_probe.lens[0]] != '\0';
+    g_probe.str_null[1] = e == nullptr || e[0] != 'q';
+    host_return_str(s, g_probe.lens[0]);
+}
+
+TEST(HostParameters, StringsCarryNulBytesAndAZeroAfterTheirLength) {
+    rig r;
+    const std::string bytes("a\0b", 3);
+    const rt::value v = r.host.call(&probe_strings, {{str(bytes), rt::value::arr({num(1), str("qq")})}});
+    EXPECT_EQ(g_probe.lens[0], 3u);
+    EXPECT_EQ(g_probe.lens[1], 2u);
+    EXPECT_EQ(g_probe.lens[2], 0u);
+    EXPECT_FALSE(g_probe.str_null[0]);
+    EXPECT_FALSE(g_probe.str_null[1]);
+    ASSERT_NE(v.as_string(), nullptr);
+    EXPECT_EQ(v.as_string()->view(), bytes);
+}
+
+void returns_nothing() noexcept { host_return_none(); }
+void returns_int_then_none() noexcept {
+    host_return_int(40000);
+    host_return_none();
+}
+
+TEST(HostResult, StartsAsNilAndKeepsTheLastResult) {
+    rig r;
+    EXPECT_TRUE(r.host.call(&returns_nothing, {}).is_nil());
+    const rt::value v = r.host.call(&returns_int_then_none, {});
+    ASSERT_NE(v.as_number(), nullptr);
+    EXPECT_EQ(*v.as_number(), 40000.0);
+    EXPECT_TRUE(r.host.call(&returns_nothing, {}).is_nil());
+}
+
+TEST(SymbolTable, LooksUpIgnoringCaseOnTenSignificantCharacters) {
+    const struct {
+        const char* name;
+        const char* found;
+    } cases[] = {
+        {"PRNT", "PRNT"},       {"prnt", "PRNT"},          {"Takeout", "TAKEOUT"}, {"bigelem", "BIGELEM"},
+        {"imbox", "IMBOX"},     {"XBXX", "XBXX"},          {"BXX", "BXX"},         {"att", "ATT"},
+        {"PRN", nullptr},       {"PRNTX", nullptr},        {"", nullptr},          {"NOSUCHFUNC", nullptr},
+    };
+    for (const auto& c : cases) {
+        const symbol* s = rt::host::find(c.name);
+        if (c.found == nullptr)
+            EXPECT_EQ(s, nullptr) << c.name;
+        else
+            EXPECT_TRUE(s && std::string_view(s->name) == c.found) << c.name;
+    }
+    EXPECT_TRUE(same_symbol_name("SAVESCREEN", "savescreenx"));
+    EXPECT_TRUE(same_symbol_name("ABCDEFGHIJKL", "abcdefghijXY"));
+    EXPECT_FALSE(same_symbol_name("ABCDEFGHI", "ABCDEFGHIJ"));
+    EXPECT_EQ(scrfx_lookup("prnt", 4), &PRNT);
+    EXPECT_EQ(scrfx_lookup(nullptr, 3), nullptr);
+}
+
+}  // namespace
+}  // namespace scrfx::test

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "screen/screen.hpp"
+#include "support/page_text.hpp"
+
+namespace scrfx::test {
+namespace {
+
+TEST(VideoMode, ModePicksTheSegmentAndBecomesTheResult) {
+    const struct {
+        unsigned mode;
+        word segment;
+    } cases[] = {{3, 0xB800}, {2, 0xB800}, {7, 0xB000}, {0x87, 0xB800}, {0, 0xB800}, {255, 0xB800}};
+    for (const auto& c : cases) {
+        rig r;
+        r.screen.set_mode(c.mode);
+        const rt::value v = r.call("PRNT", {num(0), num(0), str("A"), num(0x1F)});
+        ASSERT_NE(v.as_number(), nullptr);
+        EXPECT_EQ(*v.as_number(), static_cast<double>(c.mode)) << c.mode;
+        EXPECT_EQ(r.screen.page(c.segment)[0], 'A') << c.mode;
+        const word other = c.segment == 0xB800 ? 0xB000 : 0xB800;
+        EXPECT_EQ(r.screen.page(other)[0], ' ') << c.mode;
+        EXPECT_EQ(r.screen.mode_queries(), 1u);
+    }
+    EXPECT_EQ(segment_for_mode(7), 0xB000);
+    EXPECT_EQ(cell_offset(24, 79), 3998);
+    EXPECT_EQ(cell_offset(0, 65535), 65534);  // column -1 wraps to the cell before
+    EXPECT_EQ(cell_offset(410, 0), 64);       // 410 * 160 = 65600 wraps
+}
+
+struct prnt_case {
+    const char* what;
+    double row, col;
+    std::string text;
+    double attr;
+    std::string changed;      // cells that change, "row,col ..."
+    std::string first_chars;  // glyphs written from (row, col) on, when on the page
+    int attr_seen;
+};
+
+TEST(Prnt, WritesCharactersAndOneAttributeStraightIntoConsecutiveCells) {
+    const prnt_case cases[] = {
+        {"empty string", 3, 4, "", 0x1F, "", "", -1},
+        {"one row", 3, 4, "Hi", 0x1F, "3,4 3,5", "Hi", 0x1F},
+        {"run-on to next row", 3, 75, "ABCDEFGHIJ", 0x1F, "3,75 3,76 3,77 3,78 3,79 4,0 4,1 4,2 4,3 4,4", "", 0x1F},
+        {"attribute low byte", 0, 0, "x", 256 + 14, "0,0", "x", 14},
+        {"high bytes unchanged", 0, 0, "\x80\xC9\xFF", 0x07, "0,0 0,1 0,2", "Ç╔", 0x07},
+        {"past the page end", 24, 78, "abcd", 0x70, "24,78 24,79", "ab", 0x70},
+        {"wrapping negative column", 1, -1, "z", 0x70, "0,79", "", 0x70},
+    };
+    for (const auto& c : cases) {
+        rig r;
+        const auto before = r.snapshot();
+        r.call("PRNT", {num(c.row), num(c.col), str(c.text), num(c.attr)});
+        EXPECT_EQ(changed_cells(before, r.page()), c.changed) << c.what;
+        const int row = static_cast<int>(c.row), col = static_cast<int>(c.col);
+        if (!c.first_chars.empty()) {
+            EXPECT_EQ(text_of(r.page(), {row, col, row, col + 1}).substr(0, c.first_chars.size()), c.first_chars)
+                << c.what;
+        }
+        if (c.attr_seen >= 0 && !c.changed.empty()) {
+            const int cell = std::stoi(c.changed.substr(0, c.changed.find(','))) * 80 +
+                             std::stoi(c.changed.substr(c.changed.find(',') + 1));
+            EXPECT_EQ(attr_at(r.page(), cell / 80, cell % 80), c.attr_seen) << c.what;
+        }
+        EXPECT_TRUE(r.screen.guards_intact()) << c.what;
+    }
+}
+
+TEST(Prnt, NulBytesAreWrittenAndTheLengthDecides) {
+    rig r;
+    r.call("PRNT", {num(2), num(0), str(std::string("a\0b", 3)), num(0x4E)});
+    EXPECT_EQ(char_at(r.page(), 2, 0), 'a');
+    EXPECT_EQ(char_at(r.page(), 2, 1), 0);
+    EXPECT_EQ(char_at(r.page(), 2, 2), 'b');
+    EXPECT_EQ(attrs_of(r.page(), {2, 0, 2, 3}), "4E 4E 4E 07");
+}
+
+TEST(Prnt, MissingOrWrongParametersWriteNothingAndStillReturnTheMode) {
+    const std::vector<std::vector<rt::value>> calls = {
+        {},
+        {num(1), num(1)},
+        {num(1), num(1), num(42), num(7)},
+        {num(1), num(1), rt::value::arr({str("abc")}), num(7)},
+        {num(1), num(1), nil(), num(7)},
+    };
+    for (const auto& args : calls) {
+        rig r;
+        const auto before = r.snapshot();
+        const rt::value v = r.call("PRNT", args);
+        EXPECT_EQ(changed_cells(before, r.page()), "");
+        ASSERT_NE(v.as_number(), nullptr);
+        EXPECT_EQ(*v.as_number(), 3.0);
+    }
+}
+
+TEST(Prnt, StringByReferenceIsWritten) {
+    rig r;
+    r.call("PRNT", {num(0), num(0), by_ref(str("ok")), num(7)});
+    EXPECT_EQ(text_of(r.page(), {0, 0, 0, 1}), "ok");
+}
+
+}  // namespace
+}  // namespace scrfx::test
