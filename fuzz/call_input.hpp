@@ -68,7 +68,23 @@ inline constexpr int max_depth = 4;
 inline constexpr int max_args = 12;
 inline constexpr std::size_t max_calls = 64;
 
-inline rt::value decode_value(byte_reader& in, int depth) {
+// Repeated strings and big arrays share this many bytes and elements per input; past it their
+// sizes are taken modulo 256, so that a mutated input stays cheap to run.
+inline constexpr std::size_t bulk_budget = 1u << 18;
+
+struct decoder {
+    byte_reader in;
+    std::size_t bulk_left = bulk_budget;
+
+    std::size_t bulk(std::size_t n) {
+        if (n > bulk_left) n %= 256;
+        bulk_left -= n < bulk_left ? n : bulk_left;
+        return n;
+    }
+};
+
+inline rt::value decode_value(decoder& dec, int depth) {
+    byte_reader& in = dec.in;
     const auto tag = static_cast<value_tag>(in.u8() % tag_count);
     switch (tag) {
         case tag_nil: return {};
@@ -84,7 +100,7 @@ inline rt::value decode_value(byte_reader& in, int depth) {
         case tag_short_string: return rt::value::str(in.bytes(in.u8() % 21));
         case tag_long_string: return rt::value::str(in.bytes(in.u16()));
         case tag_repeated_string: {
-            const std::size_t n = in.u16() + static_cast<std::size_t>(in.u8() & 1) * 65536;
+            const std::size_t n = dec.bulk(in.u16() + static_cast<std::size_t>(in.u8() & 1) * 65536);
             return rt::value::str(std::string(n, static_cast<char>(in.u8())));
         }
         case tag_logical: return rt::value(static_cast<bool>(in.u8() & 1));
@@ -93,18 +109,18 @@ inline rt::value decode_value(byte_reader& in, int depth) {
             const int n = in.u8() % 9;
             if (depth >= max_depth) return {};
             rt::array elems;
-            for (int k = 0; k < n; ++k) elems.push_back(decode_value(in, depth + 1));
+            for (int k = 0; k < n; ++k) elems.push_back(decode_value(dec, depth + 1));
             return rt::value::arr(std::move(elems));
         }
         case tag_reference: {
             if (depth >= max_depth) return {};
-            return rt::value(rt::reference{std::make_shared<rt::value>(decode_value(in, depth + 1))});
+            return rt::value(rt::reference{std::make_shared<rt::value>(decode_value(dec, depth + 1))});
         }
         case tag_big_array: {
             const std::size_t n = in.u16();
             if (depth >= max_depth) return {};
-            const rt::value elem = decode_value(in, depth + 1);
-            return rt::value::arr(rt::array(n, elem));
+            const rt::value elem = decode_value(dec, depth + 1);
+            return rt::value::arr(rt::array(dec.bulk(n), elem));
         }
         case tag_count: break;
     }
@@ -117,14 +133,15 @@ struct call {
     std::vector<rt::value> args;
 };
 
-inline std::optional<call> decode_call(byte_reader& in) {
+inline std::optional<call> decode_call(decoder& dec) {
+    byte_reader& in = dec.in;
     if (in.empty()) return std::nullopt;
     call c;
     c.fn = static_cast<function_id>(in.u8() % function_count);
     const std::uint8_t m = in.u8() % 5;
     c.mode = m < 4 ? mode_table[m] : in.u8();
     const int argc = in.u8() % (max_args + 1);
-    for (int k = 0; k < argc; ++k) c.args.push_back(decode_value(in, 0));
+    for (int k = 0; k < argc; ++k) c.args.push_back(decode_value(dec, 0));
     return c;
 }
 

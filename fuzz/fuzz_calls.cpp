@@ -23,6 +23,8 @@
 //     11 by reference: the referenced variable's value follows
 //     12 big array: count:u16, then one value shared by every element
 //   Arrays and references nest at most 4 deep; deeper ones read as NIL (their payload is still read).
+//   Repeated strings and big arrays draw on a budget of 2^18 bytes and elements per input; once
+//   it is spent their sizes are taken modulo 256.
 //
 // Delays: an IMBOX delay (parameter 6) above 40 is taken modulo 41 so that a run stays fast; an
 // XBXX delay is passed as generated, its pauses being at most 12 per call. Negative delays stay.
@@ -427,9 +429,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace scrfx;
     pc::adapter screen;
     rt::host host(screen);
-    fuzz::byte_reader in(data, size);
+    fuzz::decoder dec{fuzz::byte_reader(data, size)};
     for (std::size_t n = 0; n < fuzz::max_calls; ++n) {
-        std::optional<fuzz::call> c = fuzz::decode_call(in);
+        std::optional<fuzz::call> c = fuzz::decode_call(dec);
         if (!c) break;
         fuzz::run_call(screen, host, *c);
     }
