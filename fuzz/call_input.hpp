@@ -68,17 +68,17 @@ inline constexpr int max_depth = 4;
 inline constexpr int max_args = 12;
 inline constexpr std::size_t max_calls = 64;
 
-// Repeated strings and big arrays share this many bytes and elements per input; past it their
-// sizes are taken modulo 256, so that a mutated input stays cheap to run.
-inline constexpr std::size_t bulk_budget = 1u << 18;
+// Repeated strings (one unit a byte) and big arrays (two units an element) share this budget per
+// input; past it their sizes are taken modulo 256, so that a mutated input stays cheap to run.
+inline constexpr std::size_t bulk_budget = 1u << 17;
 
 struct decoder {
     byte_reader in;
     std::size_t bulk_left = bulk_budget;
 
-    std::size_t bulk(std::size_t n) {
-        if (n > bulk_left) n %= 256;
-        bulk_left -= n < bulk_left ? n : bulk_left;
+    std::size_t bulk(std::size_t n, std::size_t unit = 1) {
+        if (n * unit > bulk_left) n %= 256;
+        bulk_left -= n * unit < bulk_left ? n * unit : bulk_left;
         return n;
     }
 };
@@ -120,7 +120,7 @@ inline rt::value decode_value(decoder& dec, int depth) {
             const std::size_t n = in.u16();
             if (depth >= max_depth) return {};
             const rt::value elem = decode_value(dec, depth + 1);
-            return rt::value::arr(rt::array(dec.bulk(n), elem));
+            return rt::value::arr(rt::array(dec.bulk(n, 2), elem));
         }
         case tag_count: break;
     }

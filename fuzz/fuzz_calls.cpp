@@ -23,8 +23,8 @@
 //     11 by reference: the referenced variable's value follows
 //     12 big array: count:u16, then one value shared by every element
 //   Arrays and references nest at most 4 deep; deeper ones read as NIL (their payload is still read).
-//   Repeated strings and big arrays draw on a budget of 2^18 bytes and elements per input; once
-//   it is spent their sizes are taken modulo 256.
+//   Repeated strings (a unit per byte) and big arrays (two units per element) draw on a budget of
+//   2^17 units per input; once it is spent their sizes are taken modulo 256.
 //
 // Delays: an IMBOX delay (parameter 6) above 40 is taken modulo 41 so that a run stays fast; an
 // XBXX delay is passed as generated, its pauses being at most 12 per call. Negative delays stay.

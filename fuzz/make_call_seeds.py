@@ -200,13 +200,14 @@ seeds["xbxx_delays"] = b"".join(
 seeds["xbxx_frames"] = b"".join([
     call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, rep(32767, 0x23), 1),
     call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, rep(32768, 0x24), 1),
-    call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, rep(65541, 0x25), 1),
     call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, "", 1),
     call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, "a", 1),
     call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, 77, 1),
     call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, arr("abcdefghi"), 1),
     call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, ref("\xc9\xcd\xbb\xba\xbc\xcd\xc8\xba\xb1"), 1),
 ])
+
+seeds["xbxx_frame_past_65535"] = call("XBXX", 2, 2, 10, 20, 0x1F, 3, 7, rep(65541, 0x25), 1)
 
 seeds["imbox_worked"] = b"".join([
     call("IMBOX", 5, 5, 5, 9, saved(1, 5), 2),
@@ -261,9 +262,6 @@ seeds["takeout_edges"] = b"".join([
     call("TAKEOUT", b"a\x00b\x00c", b"\x00", 2),
     call("TAKEOUT", b"q," + b"y" * 999 + b",z", ",", 2),
     call("TAKEOUT", b"q," + b"y" * 5000 + b",z", ",", 2),
-    call("TAKEOUT", rep(40000, 0x2C), ",", 32767),
-    call("TAKEOUT", rep(70000, 0x2C), ",", -32768),
-    call("TAKEOUT", rep(70000, 0x2C), ",", 0),
     call("TAKEOUT", 12, ",", 1),
     call("TAKEOUT", "a,b", 44, 1),
     call("TAKEOUT", "a,b", None, 1),
@@ -274,6 +272,12 @@ seeds["takeout_edges"] = b"".join([
     call("TAKEOUT"),
 ])
 
+seeds["takeout_many_delimiters"] = b"".join([
+    call("TAKEOUT", rep(40000, 0x2C), ",", 32767),
+    call("TAKEOUT", rep(70000, 0x2C), ",", -32768),
+])
+seeds["takeout_65535_skipped"] = call("TAKEOUT", rep(70000, 0x2C), ",", 0)
+
 seeds["bigelem_cases"] = b"".join([
     call("BIGELEM"),
     call("BIGELEM", "ten chars!"),
@@ -283,12 +287,16 @@ seeds["bigelem_cases"] = b"".join([
     call("BIGELEM", arr(arr("abcdef"), "ab")),
     call("BIGELEM", ref(arr(arr("abcdef"), "ab"))),
     call("BIGELEM", arr(1, 2.5, date(20240101), True, False, None)),
+    call("BIGELEM", arr(ref("abc"), "a")),
+    call("BIGELEM", 7, arr("ignored second parameter")),
+])
+seeds["bigelem_long_elements"] = b"".join([
     call("BIGELEM", arr(rep(40000, 0x41), "x")),
     call("BIGELEM", arr(rep(70000, 0x41), rep(32768, 0x42))),
-    call("BIGELEM", arr(ref("abc"), "a")),
+])
+seeds["bigelem_many_elements"] = b"".join([
     call("BIGELEM", big(40000, "xyz")),
     call("BIGELEM", big(65535, None)),
-    call("BIGELEM", 7, arr("ignored second parameter")),
 ])
 
 seeds["modes"] = b"".join(
