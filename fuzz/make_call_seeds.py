@@ -294,10 +294,8 @@ seeds["bigelem_long_elements"] = b"".join([
     call("BIGELEM", arr(rep(40000, 0x41), "x")),
     call("BIGELEM", arr(rep(70000, 0x41), rep(32768, 0x42))),
 ])
-seeds["bigelem_many_elements"] = b"".join([
-    call("BIGELEM", big(40000, "xyz")),
-    call("BIGELEM", big(65535, None)),
-])
+seeds["bigelem_many_elements"] = call("BIGELEM", big(40000, "xyz"))
+seeds["bigelem_65535_elements"] = call("BIGELEM", big(65535, rep(300, 0x43)))
 
 seeds["modes"] = b"".join(
     [call("ATT", 0, 0, 0, 3, 0x1F, "m", mode=m) for m in (0, 1, 2, 3, 7, 0x87, 0x13, 255)]
