@@ -10,8 +10,8 @@ void BIGELEM() noexcept {
     std::size_t longest = 0;
     // The array bit alone decides, so an array passed by reference is measured the same.
     if (host_param_type(1) & type_array) {
-        // The count is asked again before each element, as the host's own loops do; lengths and
-        // counts are compared in full, so elements of 32768 characters and more count.
+        // The count is asked again before each element, so the loop never runs past what the host
+        // reports now. Counts and lengths are compared in full: 32768 and more are not negative.
         for (int i = 1; i <= host_array_elem_type(1, 0); ++i) {
             // Only plain character elements; nested arrays are not searched.
             if (host_array_elem_type(1, i) == type_char) {
