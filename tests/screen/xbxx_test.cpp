@@ -265,6 +265,9 @@ TEST(Xbxx, DigitFrameGivesEveryPositionItsOwnRole) {
     rig r;
     xbxx(r, {2, 3, 5, 7}, 0x1F, 0, num(0), str("123456789"), num(0));
     EXPECT_EQ(text_of(r.page(), {2, 3, 5, 7}), "12223\n89994\n89994\n76665");
+    // BXX draws both horizontal edges with the sixth and both vertical ones with the fourth.
+    r.call("BXX", {num(12), num(3), num(15), num(7), num(0x1F), num(0), num(0), str("123456789")});
+    EXPECT_EQ(text_of(r.page(), {12, 3, 15, 7}), "16663\n49994\n49994\n76665");
 }
 
 TEST(Xbxx, CoordinatesAreForcedOntoTheScreenInOrder) {
