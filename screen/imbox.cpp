@@ -18,6 +18,7 @@ struct layer_span {
 // Restores a saved rectangle from its edges inward. Layer k is rectangle rows k and rows-1-k
 // and columns k and columns-1-k; positions whose cell is off the page are skipped without a
 // pause, and only layers that reach the page are visited, so the work is bounded by the page.
+// The rectangle is well formed and its top-left cell lies on the page.
 class implosion {
 public:
     implosion(std::uint8_t* page, word top, word left, word bottom, word right, const char* saved,
@@ -48,12 +49,11 @@ private:
     // the page only through its row (top + k <= 24, bottom - k <= 24) or its column
     // (left + k <= 79, right - k <= 79), so four short ranges of layers hold all the work.
     count next_layer(count k) const noexcept {
-        const count bottom = bottom_, right = right_;
         const std::array<layer_span, 4> spans{{
             {0, std::min<count>(row_layers(), page_rows - top_)},
-            {bottom >= page_rows ? bottom - (page_rows - 1) : 0, full_layers()},
+            {bottom_ >= page_rows ? bottom_ - (page_rows - 1) : 0, full_layers()},
             {0, std::min<count>(column_layers(), page_cols - left_)},
-            {right >= page_cols ? right - (page_cols - 1) : 0, column_layers()},
+            {right_ >= page_cols ? right_ - (page_cols - 1) : 0, column_layers()},
         }};
         count best = no_layer;
         for (const layer_span& s : spans)
