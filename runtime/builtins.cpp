@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "host/extend.hpp"
 
@@ -63,6 +64,15 @@ struct screen_rect {
     std::size_t cells() const { return static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)); }
 };
 
+// A refused coordinate as its message shows it. Only values well inside long long's range are
+// converted, as a larger one (or inf or NaN) has no whole-number form to print.
+std::string coordinate_text(double t) {
+    if (std::isfinite(t) && std::fabs(t) < 1e15) return std::to_string(static_cast<long long>(t));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", t);
+    return buf;
+}
+
 // The rectangle of SAVESCREEN and RESTSCREEN; left-out coordinates take the whole screen.
 screen_rect rect_args(std::span<const value> args, const char* fn) {
     const int defaults[4] = {0, 0, last_row, last_col};
@@ -77,8 +87,8 @@ screen_rect rect_args(std::span<const value> args, const char* fn) {
         }
         const double t = std::trunc(number_arg(args, n, fn));
         if (!(t >= 0 && t <= limits[k]))
-            refuse(n, std::string(fn) + ": " + names[k] + " " + std::to_string(static_cast<long long>(std::isfinite(t) ? t : -1)) +
-                          " is off the screen (0 to " + std::to_string(limits[k]) + ")");
+            refuse(n, std::string(fn) + ": " + names[k] + " " + coordinate_text(t) + " is off the screen (0 to " +
+                          std::to_string(limits[k]) + ")");
         c[k] = static_cast<int>(t);
     }
     if (c[2] < c[0]) refuse(3, std::string(fn) + ": bottom " + std::to_string(c[2]) + " is above top " + std::to_string(c[0]));
