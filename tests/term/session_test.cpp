@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "vt.hpp"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <sys/ioctl.h>
 #include <poll.h>
 #include <pty.h>
@@ -12,6 +15,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "support/page_text.hpp"
+#include "term/front_end.hpp"
 #include "term/session.hpp"
 #include "term/writer.hpp"
 
@@ -29,7 +34,7 @@ struct outcome {
     bool stopped_once = false;
 };
 
-[[noreturn]] void child(ending how) {
+int child(ending how) {
     int code = 0;
     try {
         session s(STDOUT_FILENO, STDIN_FILENO);
@@ -62,10 +67,13 @@ struct outcome {
         code = 1;
     }
     (void)!::write(STDOUT_FILENO, "<end>", 5);
-    ::_exit(code);
+    return code;
 }
 
-outcome run(ending how) {
+// Runs body in a child process whose standard input and output are an 80x25 pseudo-terminal;
+// with `signal` set, sends it to the child once the child has sent its first bytes.
+// With `keys`, also types a key every 50 ms from then on.
+outcome run_in_pty(const std::function<int()>& body, int signal = 0, bool keys = false) {
     int master = -1, slave = -1;
     winsize ws{};
     ws.ws_row = 25;
@@ -79,17 +87,26 @@ outcome run(ending how) {
         ::dup2(slave, STDIN_FILENO);
         ::dup2(slave, STDOUT_FILENO);
         ::close(slave);
-        child(how);
+        ::_exit(body());
     }
     outcome o;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     bool done = false;
+    auto next_key = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline) {
+        if (keys && !o.bytes.empty() && !done && std::chrono::steady_clock::now() >= next_key) {
+            (void)!::write(master, "x", 1);
+            next_key += std::chrono::milliseconds(50);
+        }
         pollfd p{master, POLLIN, 0};
         if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
             char buf[8192];
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) o.bytes.append(buf, static_cast<std::size_t>(n));
+            if (signal && !o.bytes.empty()) {
+                ::kill(pid, signal);
+                signal = 0;
+            }
             continue;
         }
         if (done) break;  // exited and nothing more to read
@@ -144,7 +161,7 @@ TEST(Session, EveryEndingGivesTheTerminalBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const outcome o = run(c.how);
+        const outcome o = run_in_pty([&] { return child(c.how); });
         EXPECT_EQ(o.bytes.rfind(setup, 0), 0u) << "starts by taking the terminal";
         EXPECT_EQ(count(o.bytes, restore), 1u);
         const std::size_t frame = o.bytes.find("AAAA");
@@ -164,7 +181,7 @@ TEST(Session, EveryEndingGivesTheTerminalBack) {
 }
 
 TEST(Session, StopGivesTheTerminalBackAndContinueTakesItAgain) {
-    const outcome o = run(ending::stop);
+    const outcome o = run_in_pty([] { return child(ending::stop); });
     EXPECT_TRUE(o.stopped_once);
     const std::string want_order[] = {setup, "AAAA", restore, setup, "<repaint>", restore, "<end>"};
     std::size_t at = 0;
@@ -205,6 +222,70 @@ TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
     for (int fd : {master, slave, pipe_fds[0], pipe_fds[1]}) ::close(fd);
     if (term_was) ::setenv("TERM", saved_term.c_str(), 1);
     else ::unsetenv("TERM");
+}
+
+TEST(FrontEnd, ShowsEachCallAndLeavesTheTerminalAsItWas) {
+    const outcome o = run_in_pty([] {
+        test::rig r;
+        live_options opts;
+        opts.no_wait = true;
+        front_end view(r.screen, opts, STDOUT_FILENO, STDIN_FILENO);
+        r.call("PRNT", {test::num(5), test::num(10), test::str("Hello \xC9\xCD\xBB"), test::num(0x1F)});
+        view.finish();
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0);
+    const std::size_t restored = o.bytes.rfind(restore);
+    ASSERT_NE(restored, std::string::npos);
+    EXPECT_EQ(restored + restore.size(), o.bytes.size());
+    test::vt term;
+    term.feed(o.bytes.substr(0, restored));
+    std::string shown;
+    for (int c = 10; c < 19; ++c) shown += term.at(5, c).glyph;
+    EXPECT_EQ(shown, "Hello ╔═╗");
+    EXPECT_EQ(term.at(5, 10).fg, 97);
+    EXPECT_EQ(term.at(5, 10).bg, 44);
+    EXPECT_TRUE(o.echo && o.canonical);
+}
+
+TEST(FrontEnd, CtrlCStopsAnAnimationAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    const outcome o = run_in_pty(
+        [] {
+            test::rig r;
+            r.screen.set_step_ns(1'000'000);
+            front_end view(r.screen, {}, STDOUT_FILENO, STDIN_FILENO);
+            // A pause of 100 seconds, as a long animation would make.
+            r.screen.begin_call();
+            r.screen.pause(100'000);
+            r.screen.end_call();
+            if (!view.interrupted()) return 3;
+            view.finish();  // no key wait after Ctrl-C
+            return 130;
+        },
+        SIGINT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 130);
+    EXPECT_EQ(count(o.bytes, restore), 1u);
+    EXPECT_TRUE(o.echo && o.canonical);
+}
+
+TEST(FrontEnd, AKeyEndsTheHold) {
+    const auto start = std::chrono::steady_clock::now();
+    const outcome o = run_in_pty(
+        [] {
+            test::rig r;
+            live_options opts;
+            opts.hold = std::chrono::seconds(30);
+            front_end view(r.screen, opts, STDOUT_FILENO, STDIN_FILENO);
+            view.finish();
+            return 0;
+        },
+        0, true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0);
+    EXPECT_EQ(count(o.bytes, restore), 1u);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(Writer, BlanksThatLookAlikeAreNotResent) {
 }
 
 TEST(Writer, WithoutColourOnlyCharactersCount) {
-    frame_writer w({.colour = false});
+    frame_writer w(colour_options{false, bit7::bright_background});
     page p(0x20, 0x1F);
     const std::string first(w.render(p.view()));
     EXPECT_EQ(first.find('m', 4), std::string::npos);  // no SGR after the reset: no colour at all
@@ -111,7 +111,7 @@ TEST(Writer, WithoutColourOnlyCharactersCount) {
 }
 
 TEST(Writer, BlinkModeShowsBit7AsBlink) {
-    frame_writer w({.colour = true, .high_bit = bit7::blink});
+    frame_writer w(colour_options{true, bit7::blink});
     page p(0x20, 0x1F);
     (void)w.render(p.view());
     p.put(0, 0, '!', 0x9F);
@@ -137,7 +137,7 @@ TEST(Writer, TerminalShowsThePageAfterAnySequenceOfFrames) {
     // page exactly, whatever was skipped as unchanged.
     std::mt19937 rng(12345);
     for (bit7 mode : {bit7::bright_background, bit7::blink}) {
-        frame_writer w({.colour = true, .high_bit = mode});
+        frame_writer w(colour_options{true, mode});
         test::vt term;
         page p(0x20, 0x07);
         for (int frame = 0; frame < 40; ++frame) {
