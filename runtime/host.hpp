@@ -25,6 +25,8 @@ public:
     host& operator=(const host&) = delete;
 
     pc::adapter& screen() noexcept { return screen_; }
+    // The operations it binds, for a harness that wraps them.
+    const scrfx_host_ops* ops() const noexcept { return &ops_; }
 
     // The library's symbol table entry for a name, or null.
     static const symbol* find(std::string_view name) noexcept;

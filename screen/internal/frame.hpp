@@ -17,13 +17,14 @@ enum frame_pos : std::size_t {
     top_left = 0, top_edge, top_right, right_edge, bottom_right, bottom_edge, bottom_left, left_edge, fill_char
 };
 
-// The script's frame of len bytes. Positions 0-7 the string does not reach take the default
-// frame's character; the fill position of a string of 8 bytes or fewer is 0, the zero byte that
-// ends every host string, so such a frame leaves the inside's characters alone where 0 means that.
+// The script's frame of len bytes; no string (null) or an empty one is the default frame.
+// Positions 0-7 a short string does not reach take the default frame's character; the fill
+// position of a string of 1 to 8 bytes is 0, the zero byte that ends every host string, so such
+// a frame leaves the inside's characters alone where 0 means that.
 inline frame frame_from(const char* s, std::size_t len) noexcept {
+    if (!s || len == 0) return default_frame;
     frame f = default_frame;
     f[fill_char] = 0;
-    if (!s) return default_frame;
     const std::size_t n = len < f.size() ? len : f.size();
     for (std::size_t k = 0; k < n; ++k) f[k] = static_cast<std::uint8_t>(s[k]);
     return f;

@@ -9,7 +9,7 @@ namespace scrfx::detail {
 // any other value draws nothing) with two fill_rect calls. The strips are worked out in
 // ordinary signed arithmetic and cut at the page's edges, so a box on the page's border loses
 // that part of its shadow instead of wrapping it onto other cells. A strip with nothing left
-// on the page is still a (empty) fill_rect call, so a shadow always costs two mode queries.
+// on the page is still an empty fill_rect call, so a shadow always costs two mode queries.
 void draw_shadow(word top, word left, word bottom, word right, int position, word attr) noexcept;
 
 }  // namespace scrfx::detail

@@ -1,0 +1,41 @@
+// What a call by name costs by itself: a function that reads its one parameter and sets its
+// result at once, called through the symbol table and the embedded host, against the same work
+// done by a direct C++ call.
+#include <array>
+
+#include "host/extend.hpp"
+#include "stage.hpp"
+
+namespace scrfx::bench {
+namespace {
+
+void QUICK() noexcept { host_return_int(host_param_int(1)); }
+
+constexpr std::array<symbol, 1> quick_table{{{"QUICK", &QUICK}}};
+
+[[gnu::noinline]] double quick_direct(const rt::value& v) noexcept {
+    const double* d = v.as_number();
+    return d ? static_cast<double>(rt::to_int16(*d)) : 0.0;
+}
+
+void BM_call(benchmark::State& state) {
+    stage s;
+    const args a{num(42)};
+    const rt::value first = s.host.call(*find_symbol(quick_table, "QUICK"), a);
+    if (!first.as_number() || *first.as_number() != 42.0) {
+        state.SkipWithError("the call did not come back with its parameter");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(s.host.call(*find_symbol(quick_table, "QUICK"), a));
+}
+
+void BM_call_baseline(benchmark::State& state) {
+    const rt::value v = num(42);
+    for (auto _ : state) benchmark::DoNotOptimize(quick_direct(v));
+}
+
+BENCHMARK(BM_call);
+BENCHMARK(BM_call_baseline);
+
+}  // namespace
+}  // namespace scrfx::bench
