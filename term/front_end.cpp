@@ -24,7 +24,7 @@ private:
 };
 
 front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int in_fd)
-    : screen_(screen), options_(options), session_(out_fd, in_fd), writer_(options.colours), out_(out_fd) {
+    : screen_(screen), options_(options), session_(out_fd, in_fd, options.also_on_interrupt), writer_(options.colours), out_(out_fd) {
     fit();
     observer_ = std::make_unique<observer>(*this);
     screen_.set_cancel_flag(session::interrupt_flag());

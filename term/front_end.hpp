@@ -20,6 +20,8 @@ struct live_options {
     // ends it sooner); no_wait: not at all.
     bool no_wait = false;
     std::optional<std::chrono::milliseconds> hold;
+    // Called from the SIGINT handler as well (async-signal-safe), see session.
+    void (*also_on_interrupt)() noexcept = nullptr;
 };
 
 // The step length the live view gives counting steps unless told otherwise: the demo's

@@ -41,6 +41,7 @@ volatile std::sig_atomic_t g_owned = 0;      // the terminal is in the live view
 volatile std::sig_atomic_t g_suspended = 0;  // given back for a stop (Ctrl-Z)
 volatile std::sig_atomic_t g_interrupt = 0;
 volatile std::sig_atomic_t g_repaint = 0;
+void (*g_interrupt_hook)() noexcept = nullptr;
 bool g_open = false;
 int g_out = -1;
 int g_in = -1;
@@ -104,6 +105,7 @@ void on_interrupt(int) {
         return;
     }
     g_interrupt = 1;
+    if (g_interrupt_hook) g_interrupt_hook();
 }
 
 void on_stop(int) {
@@ -154,9 +156,10 @@ void remove_handlers() noexcept {
 
 }  // namespace
 
-session::session(int out_fd, int in_fd) : out_fd_(out_fd), in_fd_(in_fd) {
+session::session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept) : out_fd_(out_fd), in_fd_(in_fd) {
     if (g_open) throw std::logic_error("a terminal session is open already");
     g_open = true;
+    g_interrupt_hook = also_on_interrupt;
     g_out = out_fd;
     g_in = in_fd;
     g_interrupt = 0;
@@ -178,6 +181,7 @@ session::session(int out_fd, int in_fd) : out_fd_(out_fd), in_fd_(in_fd) {
 session::~session() {
     restore();
     remove_handlers();
+    g_interrupt_hook = nullptr;
     g_open = false;
 }
 

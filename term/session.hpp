@@ -31,7 +31,9 @@ inline constexpr char restore_sequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"
 // Only one session exists at a time: signal handlers reach it through process-wide state.
 class session {
 public:
-    session(int out_fd, int in_fd);
+    // also_on_interrupt, when given, is called from the SIGINT handler too (it must be
+    // async-signal-safe): the way a script runner with its own stop flag hears of Ctrl-C.
+    session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept = nullptr);
     ~session();
     session(const session&) = delete;
     session& operator=(const session&) = delete;
