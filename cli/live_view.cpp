@@ -13,7 +13,10 @@ live_plan plan_live(const options& o) {
     using live_choice = options::live_choice;
     live_plan plan;
     if (o.page != options::page_format::automatic) {
-        if (o.live == live_choice::on) plan.error = "--live shows the screen as it is drawn; --text and --ansi print it instead";
+        if (o.live == live_choice::on) {
+            plan.error = "--live does not go with --text or --ansi, which print the final screen instead (try 'scrfx --help')";
+            plan.usage = true;
+        }
         return plan;
     }
     if (o.live == live_choice::off) return plan;

@@ -67,7 +67,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     const live_plan live = plan_live(o);
     if (live.error) {
         report(*live.error);
-        return exit_failure;
+        return live.usage ? exit_usage : exit_failure;
     }
     if (live.note) report(*live.note);
 
