@@ -60,8 +60,9 @@ bool live_view::take_output(std::string_view line) {
     return true;
 }
 
-std::optional<std::string> live_view::finish(const pc::adapter&, bool) {
-    view_.reset();  // shows the last frame, holds it, gives the terminal back
+std::optional<std::string> live_view::finish(const pc::adapter&, bool completed) {
+    if (view_) view_->finish(completed);  // the last frame, the hold, the terminal given back
+    view_.reset();
     if (!held_.empty()) std::fwrite(held_.data(), 1, held_.size(), stdout);
     held_.clear();
     return std::nullopt;

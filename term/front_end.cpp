@@ -43,14 +43,14 @@ void front_end::fit() {
 
 void front_end::frame() { writer_.present(screen_.active_page(), out_); }
 
-void front_end::finish() {
+void front_end::finish(bool completed) {
     if (finished_) return;
     finished_ = true;
     screen_.remove_observer(observer_.get());
     screen_.set_cancel_flag(nullptr);
     if (session::take_repaint()) fit();
     frame();
-    if (!options_.no_wait && !session::interrupted()) session_.wait(options_.hold, [this] {
+    if (completed && !options_.no_wait && !session::interrupted()) session_.wait(options_.hold, [this] {
         fit();
         frame();
     });

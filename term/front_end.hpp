@@ -40,10 +40,11 @@ public:
     // Ctrl-C was pressed: the caller stops the script after the call in progress.
     bool interrupted() const noexcept { return session::interrupted(); }
 
-    // Shows the final page and holds it as the options say (not after Ctrl-C), then gives the
-    // terminal back. Output of the script and error messages go out after this, never inside
-    // the picture. Idempotent; the destructor calls it.
-    void finish();
+    // Shows the final page and holds it as the options say (not after Ctrl-C, nor when the
+    // script failed: its message should not wait for a key), then gives the terminal back.
+    // Output of the script and error messages go out after this, never inside the picture.
+    // Idempotent; the destructor calls it.
+    void finish(bool completed = true);
 
 private:
     class observer;
