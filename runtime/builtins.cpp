@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "host/extend.hpp"
 
@@ -59,19 +58,16 @@ std::size_t count_arg(std::span<const value> args, int n, const char* fn) {
 
 value make_string(std::string_view bytes) { return value::str(bytes); }
 
+std::string shortest(double d) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d == 0 ? 0.0 : d);
+    return std::string(buf, r.ptr);
+}
+
 struct screen_rect {
     int top, left, bottom, right;
     std::size_t cells() const { return static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)); }
 };
-
-// A refused coordinate as its message shows it. Only values well inside long long's range are
-// converted, as a larger one (or inf or NaN) has no whole-number form to print.
-std::string coordinate_text(double t) {
-    if (std::isfinite(t) && std::fabs(t) < 1e15) return std::to_string(static_cast<long long>(t));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", t);
-    return buf;
-}
 
 // The rectangle of SAVESCREEN and RESTSCREEN; left-out coordinates take the whole screen.
 screen_rect rect_args(std::span<const value> args, const char* fn) {
@@ -87,7 +83,7 @@ screen_rect rect_args(std::span<const value> args, const char* fn) {
         }
         const double t = std::trunc(number_arg(args, n, fn));
         if (!(t >= 0 && t <= limits[k]))
-            refuse(n, std::string(fn) + ": " + names[k] + " " + coordinate_text(t) + " is off the screen (0 to " +
+            refuse(n, std::string(fn) + ": " + names[k] + " " + shortest(t) + " is off the screen (0 to " +
                           std::to_string(limits[k]) + ")");
         c[k] = static_cast<int>(t);
     }
