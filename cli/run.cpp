@@ -79,16 +79,34 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     screen.set_cancel_flag(interrupt.flag());
 
     std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live);
+    std::size_t started = 0;
+    // Every front end that started is finished, whatever happens, so a live view always gives
+    // the terminal back.
+    const auto finish_all = [&](bool completed) {
+        int status = exit_ok;
+        for (std::size_t k = 0; k < started; ++k) {
+            screen.remove_observer(fronts[k].get());
+            if (auto err = fronts[k]->finish(screen, completed)) {
+                report(*err);
+                status = exit_failure;
+            }
+        }
+        started = 0;
+        return status;
+    };
     for (auto& f : fronts) {
         if (auto err = f->start(screen)) {
+            finish_all(false);
             report(*err);
             return exit_failure;
         }
         screen.add_observer(f.get());
+        ++started;
     }
 
     script::run_result result;
-    {
+    std::string failure;
+    try {
         rt::host host(screen);
         const script::output_sink out = [&](std::string_view line) {
             for (auto& f : fronts)
@@ -97,15 +115,13 @@ int run_script(const options& o, std::string_view source, std::string_view name)
             write_stdout("\n");
         };
         result = script::run(parsed.prog, host, out, script::limits{0, interrupt.flag()});
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
-
-    int status = exit_ok;
-    for (auto& f : fronts) {
-        screen.remove_observer(f.get());
-        if (auto err = f->finish(screen, result.ok())) {
-            report(*err);
-            status = exit_failure;
-        }
+    const int status = finish_all(failure.empty() && result.ok());
+    if (!failure.empty()) {
+        report(failure);
+        return exit_failure;
     }
     std::fflush(stdout);
     if (!result.ok()) {

@@ -58,6 +58,12 @@ std::size_t count_arg(std::span<const value> args, int n, const char* fn) {
 
 value make_string(std::string_view bytes) { return value::str(bytes); }
 
+std::string shortest(double d) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d == 0 ? 0.0 : d);
+    return std::string(buf, r.ptr);
+}
+
 struct screen_rect {
     int top, left, bottom, right;
     std::size_t cells() const { return static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)); }
@@ -77,8 +83,8 @@ screen_rect rect_args(std::span<const value> args, const char* fn) {
         }
         const double t = std::trunc(number_arg(args, n, fn));
         if (!(t >= 0 && t <= limits[k]))
-            refuse(n, std::string(fn) + ": " + names[k] + " " + std::to_string(static_cast<long long>(std::isfinite(t) ? t : -1)) +
-                          " is off the screen (0 to " + std::to_string(limits[k]) + ")");
+            refuse(n, std::string(fn) + ": " + names[k] + " " + shortest(t) + " is off the screen (0 to " +
+                          std::to_string(limits[k]) + ")");
         c[k] = static_cast<int>(t);
     }
     if (c[2] < c[0]) refuse(3, std::string(fn) + ": bottom " + std::to_string(c[2]) + " is above top " + std::to_string(c[0]));

@@ -162,6 +162,9 @@ TEST(Builtins, RectangleErrors) {
         {"SAVESCREEN(25, 0, 25, 0)", "", "1:12: SAVESCREEN: top 25 is off the screen (0 to 24)"},
         {"SAVESCREEN(0, -1, 0, 0)", "", "1:15: SAVESCREEN: left -1 is off the screen (0 to 79)"},
         {"SAVESCREEN(0, 0, 0, 80)", "", "1:21: SAVESCREEN: right 80 is off the screen (0 to 79)"},
+        {"SAVESCREEN(100000000000000000000)", "", "1:12: SAVESCREEN: top 1e+20 is off the screen (0 to 24)"},
+        {"SAVESCREEN(0, 0 - 0.5)", "", ""},  // fractions are cut toward zero, to 0
+        {"SAVESCREEN(0, 0, 0, 79.9)", "", ""},
         {"SAVESCREEN(0, 0, 0, 'a')", "", "1:21: SAVESCREEN needs a number as argument 4, not a string"},
         {"RESTSCREEN(0, 0, 0, 0, 'abc')", "", "1:24: RESTSCREEN: the saved screen holds 3 bytes, the rectangle needs 2"},
         {"RESTSCREEN(0, 0, 0, 0, 5)", "", "1:24: RESTSCREEN needs a string as argument 5, not a number"},
