@@ -137,7 +137,15 @@ const option_spec* find_option(std::string_view name) {
     return nullptr;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
+}
 
 }  // namespace
 

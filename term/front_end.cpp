@@ -1,6 +1,6 @@
 #include "term/front_end.hpp"
 
-#include <algorithm>
+#include <string>
 
 namespace scrfx::term {
 
@@ -11,11 +11,11 @@ public:
     explicit observer(front_end& f) : f_(f), view_(f.writer_, f.out_) {}
     void on_pause(const pc::adapter& a, std::uint32_t steps) override {
         if (session::take_repaint()) f_.fit();
-        view_.on_pause(a, steps);
+        if (!f_.too_small_) view_.on_pause(a, steps);
     }
     void on_call_end(const pc::adapter& a) override {
         if (session::take_repaint()) f_.fit();
-        view_.on_call_end(a);
+        if (!f_.too_small_) view_.on_call_end(a);
     }
 
 private:
@@ -35,13 +35,23 @@ front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int 
 front_end::~front_end() { finish(); }
 
 void front_end::fit() {
-    // Centred, as the screen of a PC sits in the middle of its monitor.
     const terminal_size size = query_size(session_.out_fd()).value_or(terminal_size{25, 80});
-    writer_.set_origin(std::max(0, (size.rows - 25) / 2), std::max(0, (size.cols - 80) / 2));
     writer_.invalidate();
+    too_small_ = size.rows < 25 || size.cols < 80;
+    if (too_small_) {
+        // Rows past the bottom would all land on the last one: say so instead, until the
+        // window is large enough again.
+        const std::string notice = "\x1b[0m\x1b[2J\x1b[H" + too_small_message(size) + ": enlarge the window";
+        out_.write(notice);
+        return;
+    }
+    // Centred, as the screen of a PC sits in the middle of its monitor.
+    writer_.set_origin((size.rows - 25) / 2, (size.cols - 80) / 2);
 }
 
-void front_end::frame() { writer_.present(screen_.active_page(), out_); }
+void front_end::frame() {
+    if (!too_small_) writer_.present(screen_.active_page(), out_);
+}
 
 void front_end::finish(bool completed) {
     if (finished_) return;

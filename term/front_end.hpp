@@ -57,6 +57,7 @@ private:
     frame_writer writer_;
     fd_sink out_;
     std::unique_ptr<observer> observer_;
+    bool too_small_ = false;  // resized below 80x25: a notice instead of a clipped picture
     bool finished_ = false;
 };
 

@@ -208,8 +208,7 @@ TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
     EXPECT_EQ(size.rows, 24);
     EXPECT_EQ(size.cols, 132);
     EXPECT_EQ(too_small_message(size),
-              "the terminal is 132×24 (columns×rows); the live view needs at least 80×25: enlarge the window, "
-              "or use --no-live");
+              "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
     ws.ws_row = 25;
     ws.ws_col = 80;
     ::ioctl(master, TIOCSWINSZ, &ws);
@@ -286,6 +285,37 @@ TEST(FrontEnd, AKeyEndsTheHold) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0);
     EXPECT_EQ(count(o.bytes, restore), 1u);
+}
+
+TEST(FrontEnd, ATerminalResizedTooSmallGetsANoticeUntilItGrowsAgain) {
+    const outcome o = run_in_pty([] {
+        test::rig r;
+        live_options opts;
+        opts.no_wait = true;
+        front_end view(r.screen, opts, STDOUT_FILENO, STDIN_FILENO);
+        auto resize = [](unsigned short rows, unsigned short cols) {
+            winsize ws{};
+            ws.ws_row = rows;
+            ws.ws_col = cols;
+            ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &ws);
+            ::raise(SIGWINCH);
+        };
+        resize(20, 70);
+        r.call("PRNT", {test::num(3), test::num(3), test::str("hidden"), test::num(0x1F)});
+        resize(30, 100);
+        r.call("PRNT", {test::num(4), test::num(3), test::str("shown"), test::num(0x1F)});
+        view.finish();
+        return 0;
+    });
+    const std::size_t notice = o.bytes.find("the terminal is 70×20");
+    ASSERT_NE(notice, std::string::npos);
+    const std::size_t repaint = o.bytes.find("\x1b[2J", notice);
+    ASSERT_NE(repaint, std::string::npos);
+    EXPECT_EQ(o.bytes.substr(notice, repaint - notice).find("hidden"), std::string::npos);
+    // Centred in 100x30: the page's row 4, column 0 is the terminal's row 7, column 11.
+    EXPECT_NE(o.bytes.find("\x1b[7;11H", repaint), std::string::npos);
+    EXPECT_NE(o.bytes.find("shown", repaint), std::string::npos);
+    EXPECT_NE(o.bytes.find("hidden", repaint), std::string::npos);
 }
 
 }  // namespace
