@@ -29,13 +29,13 @@ live_plan plan_live(const options& o) {
     if (o.live == live_choice::automatic) {
         // Only a terminal that is too small is worth a word; without one, text is what was wanted.
         if (*refusal == term::live_refusal::too_small)
-            plan.note = term::too_small_message(size) + "; printing the final screen instead";
+            plan.note = term::too_small_message(size) + ", so it is not shown";
         return plan;
     }
     switch (*refusal) {
     case term::live_refusal::not_a_terminal: plan.error = "--live needs standard output to be a terminal"; break;
     case term::live_refusal::dumb_terminal: plan.error = "--live cannot draw on a terminal of type 'dumb'"; break;
-    case term::live_refusal::too_small: plan.error = term::too_small_message(size); break;
+    case term::live_refusal::too_small: plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live"; break;
     }
     return plan;
 }

@@ -114,9 +114,12 @@ value RESTSCREEN(host& h, std::span<const value> args) {
                       std::to_string(r.cells() * 2));
     std::uint8_t* page = h.screen().page(h.screen().active_segment());
     const std::size_t row_len = static_cast<std::size_t>(r.right - r.left + 1) * 2;
+    // Bracketed like a library call, so a live view shows the restored picture at once.
+    h.screen().begin_call();
     for (int row = r.top; row <= r.bottom; ++row)
         std::copy_n(saved.data() + static_cast<std::size_t>(row - r.top) * row_len, row_len,
                     reinterpret_cast<char*>(page + page_offset(row, r.left)));
+    h.screen().end_call();
     return {};
 }
 
@@ -171,7 +174,10 @@ value VIDEOMODE(host& h, std::span<const value> args) {
     if (given(args, 1)) {
         const double d = number_arg(args, 1, "VIDEOMODE");
         if (!(d >= 0 && d <= 255 && d == std::trunc(d))) refuse(1, "VIDEOMODE: the mode must be a whole number 0 to 255");
+        // A new mode can select the other segment: observers look again.
+        h.screen().begin_call();
         h.screen().set_mode(static_cast<unsigned>(d));
+        h.screen().end_call();
     }
     return value::num(before);
 }

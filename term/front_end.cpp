@@ -41,7 +41,7 @@ void front_end::fit() {
     if (too_small_) {
         // Rows past the bottom would all land on the last one: say so instead, until the
         // window is large enough again.
-        const std::string notice = "\x1b[0m\x1b[2J\x1b[H" + too_small_message(size);
+        const std::string notice = "\x1b[0m\x1b[2J\x1b[H" + too_small_message(size) + ": enlarge the window";
         out_.write(notice);
         return;
     }

@@ -30,7 +30,7 @@ std::optional<live_refusal> check_live(int out_fd, terminal_size* size) noexcept
 
 std::string too_small_message(terminal_size have) {
     return "the terminal is " + std::to_string(have.cols) + "\xC3\x97" + std::to_string(have.rows) +
-           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97" "25: enlarge the window, or use --no-live";
+           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97" "25";
 }
 
 namespace {

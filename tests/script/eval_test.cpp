@@ -223,3 +223,30 @@ TEST(Limits, ConcatenationIsBounded) {
 
 }  // namespace
 }  // namespace scrfx::test
+
+namespace scrfx::test {
+namespace {
+
+struct call_end_counter : pc::observer {
+    int ends = 0;
+    void on_pause(const pc::adapter&, std::uint32_t) override {}
+    void on_call_end(const pc::adapter&) override { ++ends; }
+};
+
+TEST(Builtins, ScreenChangesReachObserversLikeLibraryCalls) {
+    script_rig r;
+    call_end_counter seen;
+    r.screen.add_observer(&seen);
+    const script_outcome o = r.run(
+        "s := SAVESCREEN(0, 0, 0, 0)\n"  // reads only
+        "RESTSCREEN(0, 0, 0, 0, s)\n"
+        "VIDEOMODE()\n"                  // reads only
+        "VIDEOMODE(7)\n"
+        "PRNT(0, 0, 'x', 7)\n");
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(seen.ends, 3);
+    r.screen.remove_observer(&seen);
+}
+
+}  // namespace
+}  // namespace scrfx::test

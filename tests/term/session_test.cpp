@@ -208,8 +208,7 @@ TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
     EXPECT_EQ(size.rows, 24);
     EXPECT_EQ(size.cols, 132);
     EXPECT_EQ(too_small_message(size),
-              "the terminal is 132×24 (columns×rows); the live view needs at least 80×25: enlarge the window, "
-              "or use --no-live");
+              "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
     ws.ws_row = 25;
     ws.ws_col = 80;
     ::ioctl(master, TIOCSWINSZ, &ws);
