@@ -115,6 +115,8 @@ TEST(Builtins, BadArgumentsAreRuntimeErrorsAtTheArgument) {
         {"? LEN()", "", "1:3: LEN takes 1 argument, not 0"},
         {"? STOD('2026122')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"2026122\""},
         {"? STOD('20230229')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"20230229\""},
+        // Control bytes are shown as their glyphs: the message stays one line.
+        {"? STOD('2023' + CHR(13) + CHR(10) + CHR(0) + '01')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"2023♪◙ 01\""},
         {"? STOD('19001301')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"19001301\""},
         {"? STOD(20261222)", "", "1:8: STOD needs a string as argument 1, not a number"},
         {"? VIDEOMODE(256)", "", "1:13: VIDEOMODE: the mode must be a whole number 0 to 255"},
