@@ -69,28 +69,53 @@ void adapter::remove_observer(observer* o) {
 }
 
 void adapter::begin_call() noexcept {
+    if (call_depth_++ != 0) return;
     call_start_ = std::chrono::steady_clock::now();
-    call_steps_ = 0;
+    paced_ns_ = 0;
 }
 
 void adapter::end_call() {
+    if (call_depth_ != 0) --call_depth_;
     for (observer* o : observers_) o->on_call_end(*this);
 }
+
+namespace {
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) noexcept {
+    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+}
+
+}  // namespace
 
 void adapter::pause(std::uint32_t steps) {
     ++pause_events_;
     pause_steps_ += steps;
-    call_steps_ += steps;
+    if (call_depth_ == 0) {
+        call_start_ = std::chrono::steady_clock::now();
+        paced_ns_ = 0;
+    }
+    // The time owed is counted from the start of the call, never from the previous pause, so
+    // the time spent drawing and any oversleep are absorbed instead of adding up.
+    paced_ns_ = saturating_add(paced_ns_, saturating_mul(steps, step_ns_));
     // Show first, then wait: the picture of the pause is what the wait is for.
     for (observer* o : observers_) o->on_pause(*this, steps);
-    if (step_ns_ == 0 || steps == 0) return;
-    const auto deadline = call_start_ + std::chrono::nanoseconds(call_steps_ * step_ns_);
-    // Sleep in short slices so that a cancel (Ctrl-C) is seen promptly.
-    constexpr auto slice = std::chrono::milliseconds(10);
+    if (steps == 0 || step_ns_ == 0) return;
+    // Compared as elapsed durations, so a huge step_ns cannot overflow a time point.
+    constexpr std::chrono::nanoseconds slice = std::chrono::milliseconds(10);  // a cancel is seen promptly
     while (!cancelled()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now, slice));
+        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now() - call_start_);
+        const auto done = static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0));
+        if (done >= paced_ns_) break;
+        const std::uint64_t left = paced_ns_ - done;
+        ++pacing_sleeps_;
+        std::this_thread::sleep_for(left < static_cast<std::uint64_t>(slice.count())
+                                        ? std::chrono::nanoseconds(static_cast<std::int64_t>(left))
+                                        : slice);
     }
 }
 

@@ -52,11 +52,16 @@ public:
     std::uint64_t mode_queries() const noexcept { return mode_queries_; }
     std::uint64_t pause_events() const noexcept { return pause_events_; }
     std::uint64_t pause_steps() const noexcept { return pause_steps_; }
-    void reset_counters() noexcept { mode_queries_ = pause_events_ = pause_steps_ = 0; }
+    void reset_counters() noexcept { mode_queries_ = pause_events_ = pause_steps_ = pacing_sleeps_ = 0; }
 
     // Each counting step lasts at least this long; 0 runs the animations at processor speed.
     void set_step_ns(std::uint64_t ns) noexcept { step_ns_ = ns; }
     std::uint64_t step_ns() const noexcept { return step_ns_; }
+    // Least time, in ns, the current call must have taken by the end of its latest pause: its
+    // counting steps so far times step_ns, saturating. A pause outside a call paces itself.
+    std::uint64_t paced_ns() const noexcept { return paced_ns_; }
+    // Times the adapter has slept to pace a pause.
+    std::uint64_t pacing_sleeps() const noexcept { return pacing_sleeps_; }
     // While *flag is non-zero the adapter stops waiting, so an interrupted animation ends at once.
     void set_cancel_flag(const volatile std::sig_atomic_t* flag) noexcept { cancel_ = flag; }
     bool cancelled() const noexcept { return cancel_ && *cancel_ != 0; }
@@ -65,7 +70,7 @@ public:
     void remove_observer(observer* o);
 
     // Bracket one library call; pacing is accumulated over the whole call so short pauses
-    // add up without drift.
+    // add up without drift. Brackets may nest; the outermost one is the call.
     void begin_call() noexcept;
     void end_call();
     // The library's pause signal.
@@ -96,7 +101,9 @@ private:
     std::uint64_t step_ns_ = 0;
     const volatile std::sig_atomic_t* cancel_ = nullptr;
     std::chrono::steady_clock::time_point call_start_{};
-    std::uint64_t call_steps_ = 0;
+    std::uint64_t paced_ns_ = 0;
+    std::uint64_t pacing_sleeps_ = 0;
+    unsigned call_depth_ = 0;
     std::vector<observer*> observers_;
     scrfx_screen_ops ops_{};
 };

@@ -1,0 +1,24 @@
+// The subcommands of scrfx and the pipeline they share: parse a script, run it on a fresh
+// emulated PC with the front ends the options ask for, then write the final page.
+#pragma once
+
+#include <string_view>
+
+#include "cli/options.hpp"
+
+namespace scrfx::cli {
+
+// Exit codes of the command.
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_failure = 1;      // script error, unreadable file, failed write
+inline constexpr int exit_usage = 2;
+inline constexpr int exit_interrupted = 130;
+
+// scrfx run FILE
+int run_command(const options& o);
+
+// Runs script text under a name used in its messages; any subcommand that runs a script
+// (from a file or built in) goes through here.
+int run_script(const options& o, std::string_view source, std::string_view name);
+
+}  // namespace scrfx::cli

@@ -1,0 +1,35 @@
+// Something that watches a run: a recorder or a live view. It observes the adapter at pauses and
+// call ends, may take the script's printed lines, and is told when the script has stopped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.hpp"
+#include "pc/adapter.hpp"
+
+namespace scrfx::cli {
+
+class front_end : public pc::observer {
+public:
+    // Before the script runs; an error text stops the command before anything is drawn.
+    virtual std::optional<std::string> start(pc::adapter&) { return std::nullopt; }
+    // A line the script printed; returning true keeps it off standard output.
+    virtual bool take_output(std::string_view) { return false; }
+    // After the script stopped (completed: it ran to its end); an error text fails the command.
+    virtual std::optional<std::string> finish(const pc::adapter&, bool completed) {
+        (void)completed;
+        return std::nullopt;
+    }
+
+    void on_pause(const pc::adapter&, std::uint32_t) override {}
+};
+
+// The front ends the options ask for, in the order they are told of events.
+std::vector<std::unique_ptr<front_end>> make_front_ends(const options& o);
+
+}  // namespace scrfx::cli

@@ -1,0 +1,29 @@
+#include <cstdio>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.hpp"
+#include "cli/options.hpp"
+
+#ifndef SCRFX_VERSION
+#define SCRFX_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace scrfx::cli;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    options o;
+    if (auto err = parse_command_line(args, o)) {
+        std::fprintf(stderr, "scrfx: %s (try 'scrfx --help')\n", err->message.c_str());
+        return exit_usage;
+    }
+    if (o.help) return std::fputs(help_text().c_str(), stdout) < 0 ? exit_failure : exit_ok;
+    if (o.version) return std::puts("scrfx " SCRFX_VERSION) < 0 ? exit_failure : exit_ok;
+    try {
+        return find_command(o.command)->handler(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scrfx: %s\n", e.what());
+        return exit_failure;
+    }
+}

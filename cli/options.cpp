@@ -1,0 +1,178 @@
+#include "cli/options.hpp"
+
+#include <array>
+#include <charconv>
+
+#include "cli/commands.hpp"
+
+namespace scrfx::cli {
+
+namespace {
+
+// A whole number in decimal or 0x hex, within 0..max.
+std::optional<std::uint64_t> parse_whole(std::string_view s, std::uint64_t max) {
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        s.remove_prefix(2);
+        base = 16;
+    }
+    std::uint64_t v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v > max) return std::nullopt;
+    return v;
+}
+
+std::optional<std::string> set_mode(options& o, std::string_view v) {
+    const auto n = parse_whole(v, 255);
+    if (!n) return "--mode needs a video mode 0 to 255, not '" + std::string(v) + "'";
+    o.mode = static_cast<unsigned>(*n);
+    return std::nullopt;
+}
+
+std::optional<std::string> set_dump(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--dump needs a file name");
+    o.dump_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_frames(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--frames needs a file name");
+    o.frames_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_step_ns(options& o, std::string_view v) {
+    // A second per step is already far slower than any animation wants.
+    const auto n = parse_whole(v, 1'000'000'000);
+    if (!n) return "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not '" + std::string(v) + "'";
+    o.step_ns = *n;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_quiet(options& o, std::string_view) {
+    o.quiet = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_cp437(options& o, std::string_view) {
+    o.cp437 = true;
+    return std::nullopt;
+}
+
+constexpr std::array<option_spec, 6> k_options{{
+    {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_run, &set_mode},
+    {"--dump", "PATH", "write the final page's 4000 bytes (character, attribute) to PATH", for_run, &set_dump},
+    {"--quiet", "", "do not print the final page", for_run, &set_quiet},
+    {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_cp437},
+    {"--step-ns", "N", "make each counting step of an animation last at least N nanoseconds", for_run, &set_step_ns},
+    {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_run, &set_frames},
+}};
+
+constexpr std::array<command_spec, 1> k_commands{{
+    {"run", "FILE", "run a script and print its output and the final screen", for_run, 1, 1, &run_command},
+}};
+
+const option_spec* find_option(std::string_view name) {
+    for (const option_spec& o : k_options)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+std::span<const option_spec> option_table() noexcept { return k_options; }
+std::span<const command_spec> command_table() noexcept { return k_commands; }
+
+const command_spec* find_command(std::string_view name) noexcept {
+    for (const command_spec& c : k_commands)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::optional<usage_error> parse_command_line(std::span<const std::string_view> args, options& out) {
+    if (args.empty()) return usage_error{"no command given"};
+    const std::string_view first = args[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        out.help = true;
+        return std::nullopt;
+    }
+    if (first == "--version") {
+        out.version = true;
+        return std::nullopt;
+    }
+    const command_spec* cmd = find_command(first);
+    if (!cmd) {
+        if (first.starts_with("-")) return usage_error{"unknown option " + quoted(first)};
+        return usage_error{"unknown command " + quoted(first)};
+    }
+    out.command = cmd->name;
+    bool operands_only = false;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::string_view a = args[k];
+        if (operands_only || a == "-" || !a.starts_with("-")) {
+            out.operands.emplace_back(a);
+            continue;
+        }
+        if (a == "--") {
+            operands_only = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            return std::nullopt;
+        }
+        const std::size_t eq = a.find('=');
+        const std::string_view name = a.substr(0, eq);
+        const option_spec* spec = find_option(name);
+        if (!spec) return usage_error{"unknown option " + quoted(name)};
+        if (!(spec->commands & cmd->bit))
+            return usage_error{"option " + quoted(name) + " does not apply to " + std::string(cmd->name)};
+        std::string_view value;
+        if (spec->value_name.empty()) {
+            if (eq != std::string_view::npos) return usage_error{"option " + quoted(name) + " takes no value"};
+        } else if (eq != std::string_view::npos) {
+            value = a.substr(eq + 1);
+        } else if (k + 1 < args.size()) {
+            value = args[++k];
+        } else {
+            return usage_error{"option " + quoted(name) + " needs a value " + std::string(spec->value_name)};
+        }
+        if (auto err = spec->apply(out, value)) return usage_error{*err};
+    }
+    if (out.operands.size() < cmd->min_operands)
+        return usage_error{std::string(cmd->name) + " needs " + std::string(cmd->operands)};
+    if (out.operands.size() > cmd->max_operands)
+        return usage_error{"unexpected argument " + quoted(out.operands[cmd->max_operands])};
+    return std::nullopt;
+}
+
+std::string help_text() {
+    std::string out = "usage:\n";
+    for (const command_spec& c : k_commands) {
+        out += "  scrfx " + std::string(c.name);
+        if (!c.operands.empty()) out += " " + std::string(c.operands);
+        out += " [options]\n";
+    }
+    out += "  scrfx --help | --version\n\ncommands:\n";
+    for (const command_spec& c : k_commands) {
+        std::string head = "  " + std::string(c.name);
+        head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
+        out += head + std::string(c.summary) + "\n";
+    }
+    for (const command_spec& c : k_commands) {
+        out += "\noptions of " + std::string(c.name) + ":\n";
+        for (const option_spec& o : k_options) {
+            if (!(o.commands & c.bit)) continue;
+            std::string head = "  " + std::string(o.name);
+            if (!o.value_name.empty()) head += " " + std::string(o.value_name);
+            head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
+            out += head + std::string(o.help) + "\n";
+        }
+    }
+    out += "\nExit status: 0 success, 1 script or file error, 2 usage error, 130 interrupted.\n";
+    return out;
+}
+
+}  // namespace scrfx::cli

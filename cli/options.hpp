@@ -1,0 +1,64 @@
+// The command line of scrfx: one options struct for every subcommand, filled by a parser that
+// reads the subcommand and option tables, so a new flag is a table row.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scrfx::cli {
+
+struct options {
+    std::string command;                // the subcommand, e.g. "run"
+    std::vector<std::string> operands;  // its positional arguments
+    bool help = false;
+    bool version = false;
+
+    std::optional<unsigned> mode;  // BIOS video mode before the script starts
+    std::string dump_path;
+    std::string frames_path;
+    bool quiet = false;
+    bool cp437 = false;
+    std::uint64_t step_ns = 0;
+};
+
+// Which subcommands an option applies to, as a bit set.
+enum command_bit : unsigned { for_run = 1u << 0 };
+
+struct option_spec {
+    std::string_view name;        // "--mode"
+    std::string_view value_name;  // "N", or empty for a flag
+    std::string_view help;
+    unsigned commands;
+    // Stores the value; returns an error text for a value it refuses.
+    std::optional<std::string> (*apply)(options&, std::string_view value);
+};
+
+struct command_spec {
+    std::string_view name;
+    std::string_view operands;  // for the usage line, e.g. "FILE"
+    std::string_view summary;
+    unsigned bit;
+    std::size_t min_operands;
+    std::size_t max_operands;
+    int (*handler)(const options&);
+};
+
+std::span<const option_spec> option_table() noexcept;
+std::span<const command_spec> command_table() noexcept;
+const command_spec* find_command(std::string_view name) noexcept;
+
+// A command line the parser refuses, in one line, without the program name.
+struct usage_error {
+    std::string message;
+};
+
+// Parses the arguments after the program name.
+std::optional<usage_error> parse_command_line(std::span<const std::string_view> args, options& out);
+
+std::string help_text();
+
+}  // namespace scrfx::cli

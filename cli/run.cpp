@@ -1,0 +1,122 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "cli/commands.hpp"
+#include "cli/front_end.hpp"
+#include "cli/interrupt.hpp"
+#include "cli/page_output.hpp"
+#include "runtime/host.hpp"
+#include "script/script.hpp"
+
+namespace scrfx::cli {
+
+namespace {
+
+// Scripts are small; this only keeps a wrong file (a disk image, a log) from being slurped.
+constexpr std::uintmax_t max_script_size = std::uintmax_t{64} << 20;
+
+void report(std::string_view message) { std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data()); }
+
+std::optional<std::string> read_file(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "cannot read " + path + ": " + std::strerror(errno);
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        out.append(buf, n);
+        if (out.size() > max_script_size) {
+            std::fclose(f);
+            return "cannot read " + path + ": larger than " + std::to_string(max_script_size >> 20) + " MiB";
+        }
+    }
+    const bool failed = std::ferror(f) != 0;
+    const int saved = errno;
+    std::fclose(f);
+    if (failed) return "cannot read " + path + ": " + std::strerror(saved);
+    return std::nullopt;
+}
+
+void write_stdout(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+}  // namespace
+
+int run_command(const options& o) {
+    std::string source;
+    if (auto err = read_file(o.operands.at(0), source)) {
+        report(*err);
+        return exit_failure;
+    }
+    return run_script(o, source, o.operands.at(0));
+}
+
+int run_script(const options& o, std::string_view source, std::string_view name) {
+    const script::parse_result parsed =
+        script::parse(source, name, o.cp437 ? script::source_encoding::cp437 : script::source_encoding::utf8);
+    if (!parsed.ok()) {
+        for (const script::diagnostic& d : parsed.errors) std::fprintf(stderr, "%s\n", d.str().c_str());
+        return exit_failure;
+    }
+
+    pc::adapter screen;
+    if (o.mode) screen.set_mode(*o.mode);
+    screen.set_step_ns(o.step_ns);
+    interrupt_guard interrupt;
+    screen.set_cancel_flag(interrupt.flag());
+
+    std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o);
+    for (auto& f : fronts) {
+        if (auto err = f->start(screen)) {
+            report(*err);
+            return exit_failure;
+        }
+        screen.add_observer(f.get());
+    }
+
+    script::run_result result;
+    {
+        rt::host host(screen);
+        const script::output_sink out = [&](std::string_view line) {
+            for (auto& f : fronts)
+                if (f->take_output(line)) return;
+            write_stdout(line);
+            write_stdout("\n");
+        };
+        result = script::run(parsed.prog, host, out, script::limits{0, interrupt.flag()});
+    }
+
+    int status = exit_ok;
+    for (auto& f : fronts) {
+        screen.remove_observer(f.get());
+        if (auto err = f->finish(screen, result.ok())) {
+            report(*err);
+            status = exit_failure;
+        }
+    }
+    std::fflush(stdout);
+    if (!result.ok()) {
+        std::fprintf(stderr, "%s\n", result.error->str().c_str());
+        return result.interrupted ? exit_interrupted : exit_failure;
+    }
+    if (status != exit_ok) return status;
+
+    if (!o.dump_path.empty()) {
+        if (auto err = write_dump(o.dump_path, screen.active_page())) {
+            report(*err);
+            return exit_failure;
+        }
+    } else if (!o.quiet) {
+        write_stdout(page_as_text(screen.active_page()));
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        report("cannot write to standard output");
+        return exit_failure;
+    }
+    return exit_ok;
+}
+
+}  // namespace scrfx::cli

@@ -1,0 +1,63 @@
+#include "screen/internal/cells.hpp"
+#include "screen/internal/pause.hpp"
+
+namespace scrfx {
+
+namespace {
+
+// XBXX never asks for more; a longer pause would need a 16-bit counter past 65535.
+constexpr double max_delay = 32767.0;
+
+void outline(const detail::rect& r, word attr, word fill) noexcept {
+    fill_rect(r.top, r.left, r.top, r.right, attr, fill);
+    fill_rect(r.top, r.left, r.bottom, r.left, attr, fill);
+    fill_rect(r.bottom, r.left, r.bottom, r.right, attr, fill);
+    fill_rect(r.top, r.right, r.bottom, r.right, attr, fill);
+}
+
+}  // namespace
+
+void explode_box(word top, word left, word bottom, word right, word attr, double delay,
+                 const char* frame) noexcept {
+    // Only on-page boxes animate, so every loop below is bounded by the page.
+    if (top > bottom || left > right || bottom >= page_rows || right >= page_cols) return;
+    if (delay > max_delay) delay = max_delay;
+    const word fill = frame ? static_cast<std::uint8_t>(frame[8]) : word{0};
+
+    const word v = static_cast<word>((bottom - top) / 2);
+    const word h = static_cast<word>((right - left) / 2);
+    detail::rect cur{static_cast<word>(top + v), static_cast<word>(left + h), static_cast<word>(top + v),
+                     static_cast<word>(left + h)};
+
+    // Stretch the centre cell into a line until the rectangle is as far from the box's top as
+    // from its left; from then on every ring moves all four sides together. No pauses here.
+    if (h > v) {
+        for (word n = static_cast<word>(h - v); n != 0; --n) {
+            if (cur.left > left) --cur.left;
+            if (cur.right < right) ++cur.right;
+            fill_rect(cur.top, cur.left, cur.bottom, cur.left, attr, fill);
+            fill_rect(cur.top, cur.right, cur.bottom, cur.right, attr, fill);
+        }
+    } else if (v > h) {
+        for (word n = static_cast<word>(v - h); n != 0; --n) {
+            if (cur.top > top) --cur.top;
+            if (cur.bottom < bottom) ++cur.bottom;
+            fill_rect(cur.top, cur.left, cur.top, cur.right, attr, fill);
+            fill_rect(cur.bottom, cur.left, cur.bottom, cur.right, attr, fill);
+        }
+    }
+
+    // Rings: each side stops on the box's own, so at most 40 rings reach the box.
+    while (cur.top != top || cur.left != left || cur.bottom != bottom || cur.right != right) {
+        outline(cur, attr, fill);
+        if (cur.left != left) --cur.left;
+        if (cur.right != right) ++cur.right;
+        if (cur.top != top) --cur.top;
+        if (cur.bottom != bottom) ++cur.bottom;
+        detail::ring_pause(delay);
+    }
+
+    outline({top, left, bottom, right}, attr, fill);
+}
+
+}  // namespace scrfx

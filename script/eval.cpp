@@ -1,0 +1,307 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <unordered_map>
+
+#include "script/script.hpp"
+
+namespace scrfx::script {
+
+namespace {
+
+// Thrown to stop the run with a runtime error.
+struct failure {
+    position pos;
+    std::string message;
+};
+
+void append_number(std::string& out, double d) {
+    char buf[512];
+    std::to_chars_result r{};
+    if (d == 0) return void(out += '0');  // -0 as well
+    if (std::isfinite(d) && d == std::trunc(d)) r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    else r = std::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, r.ptr);
+}
+
+void append_date(std::string& out, rt::date d) {
+    // The empty date shows as blanks, as the host's DTOS writes it.
+    if (d.yyyymmdd == 0) return void(out += "        ");
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08d", static_cast<int>(d.yyyymmdd));
+    out += buf;
+}
+
+// Appends a value as ? shows it; on_value runs before each value and element, and may throw.
+template <class F>
+void append_value(std::string& out, const rt::value& v, bool quoted, F&& on_value) {
+    on_value(out);
+    if (const rt::string_value* s = v.as_string()) {
+        if (quoted) out += '"';
+        out += s->view();
+        if (quoted) out += '"';
+    } else if (const double* d = v.as_number()) {
+        append_number(out, *d);
+    } else if (const bool* b = v.as_logical()) {
+        out += *b ? ".T." : ".F.";
+    } else if (const rt::date* dt = v.as_date()) {
+        append_date(out, *dt);
+    } else if (const rt::array_ptr* a = v.as_array()) {
+        out += '{';
+        if (*a) {
+            bool first = true;
+            for (const rt::value& e : **a) {
+                if (!first) out += ", ";
+                first = false;
+                append_value(out, e, true, on_value);
+            }
+        }
+        out += '}';
+    } else {
+        out += "NIL";
+    }
+}
+
+const char* op_name(char op) {
+    switch (op) {
+        case '+': return "'+'";
+        case '-': return "'-'";
+        case '*': return "'*'";
+        default: return "'/'";
+    }
+}
+
+class evaluator {
+public:
+    evaluator(const program& p, rt::host& h, const output_sink& out, const limits& lim)
+        : p_(p), host_(h), out_(out), lim_(lim), vars_(p.variables.size()) {}
+
+    ~evaluator() {
+        // Arrays die newest first while the older ones they hold are still alive, so freeing a
+        // deeply nested array never recurses.
+        vars_.clear();
+        while (!made_.empty()) made_.pop_back();
+    }
+
+    evaluator(const evaluator&) = delete;
+    evaluator& operator=(const evaluator&) = delete;
+
+    std::uint64_t steps() const noexcept { return steps_; }
+    bool interrupted() const noexcept { return interrupted_; }
+
+    void exec(const statement& s) {
+        tick(s.pos);
+        switch (s.kind) {
+            case statement_kind::call: eval(root(s, 0)); break;
+            case statement_kind::assign: assign(s.slot, eval(root(s, 0))); break;
+            case statement_kind::print: print(s); break;
+        }
+    }
+
+private:
+    const node& root(const statement& s, std::uint32_t k) const { return p_.nodes[p_.kids[s.first + k]]; }
+
+    [[noreturn]] void fail(position pos, std::string message) { throw failure{pos, std::move(message)}; }
+
+    void tick(position pos, std::uint64_t n = 1) {
+        steps_ += n;
+        if (lim_.cancel && *lim_.cancel != 0) {
+            interrupted_ = true;
+            fail(pos, "interrupted");
+        }
+        if (lim_.max_steps != 0 && steps_ > lim_.max_steps)
+            fail(pos, "step limit of " + std::to_string(lim_.max_steps) + " exceeded");
+    }
+
+    // Building strings costs in proportion to their size, so a step budget bounds the time too.
+    void charge(position pos, const rt::value& v) {
+        if (const rt::string_value* s = v.as_string()) tick(pos, s->size() / 4096);
+    }
+
+    const std::string& var_name(std::uint32_t slot) const { return p_.variables[slot]; }
+
+    const rt::variable& assigned(const node& n) {
+        const rt::variable& v = vars_[n.index];
+        if (!v) fail(n.pos, "variable '" + var_name(n.index) + "' is used before it is assigned");
+        return v;
+    }
+
+    void assign(std::uint32_t slot, const rt::value& v) {
+        rt::value stored = v.deref();
+        if (vars_[slot]) *vars_[slot] = std::move(stored);
+        else vars_[slot] = std::make_shared<rt::value>(std::move(stored));
+    }
+
+    int depth_of(const rt::value& v) const {
+        const rt::array_ptr* a = v.as_array();
+        if (!a || !*a) return 0;
+        const auto it = depth_.find(a->get());
+        return it != depth_.end() ? it->second : 1;
+    }
+
+    rt::value eval(const node& n) {
+        tick(n.pos);
+        switch (n.kind) {
+            case node_kind::literal:
+            case node_kind::skipped: return n.literal;
+            case node_kind::variable: return *assigned(n);
+            case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
+            case node_kind::array: return array(n);
+            case node_kind::call: return call(n);
+            case node_kind::negate: {
+                const rt::value v = eval(p_.child(n, 0));
+                const double* d = v.as_number();
+                if (!d) fail(n.pos, std::string("unary '-' needs a number, not ") + rt::type_name(v));
+                return rt::value::num(-*d);
+            }
+            case node_kind::chain: {
+                rt::value acc = eval(p_.child(n, 0));
+                for (std::uint32_t k = 1; k < n.count; ++k) {
+                    const node& a = p_.child(n, k);
+                    tick(a.pos);
+                    acc = apply(a, acc, eval(p_.child(a, 0)));
+                }
+                return acc;
+            }
+            case node_kind::apply: break;
+        }
+        fail(n.pos, "internal error: misplaced operator");
+    }
+
+    rt::value apply(const node& op, const rt::value& a, const rt::value& b) {
+        const double* x = a.as_number();
+        const double* y = b.as_number();
+        if (op.op == '+') {
+            const rt::string_value* s = a.as_string();
+            const rt::string_value* t = b.as_string();
+            if (s && t) {
+                if (s->size() + t->size() > rt::max_string_size)
+                    fail(op.pos, "'+' would build a string longer than " + std::to_string(rt::max_string_size) + " bytes");
+                std::string joined;
+                joined.reserve(s->size() + t->size());
+                joined.append(s->view()).append(t->view());
+                rt::value r = rt::value::str(joined);
+                charge(op.pos, r);
+                return r;
+            }
+            if (x && y) return rt::value::num(*x + *y);
+            fail(op.pos, std::string("'+' needs two numbers or two strings, not ") + rt::type_name(a) + " and " +
+                             rt::type_name(b));
+        }
+        if (!x || !y)
+            fail(op.pos, std::string(op_name(op.op)) + " needs two numbers, not " + rt::type_name(a) + " and " +
+                             rt::type_name(b));
+        switch (op.op) {
+            case '-': return rt::value::num(*x - *y);
+            case '*': return rt::value::num(*x * *y);
+            default:
+                if (*y == 0) fail(op.pos, "division by zero");
+                return rt::value::num(*x / *y);
+        }
+    }
+
+    rt::value array(const node& n) {
+        rt::array elems;
+        elems.reserve(n.count);
+        int depth = 1;
+        for (std::uint32_t k = 0; k < n.count; ++k) {
+            elems.push_back(eval(p_.child(n, k)));
+            depth = std::max(depth, 1 + depth_of(elems.back()));
+        }
+        if (depth > max_nesting)
+            fail(n.pos, "arrays nested more than " + std::to_string(max_nesting) + " levels deep");
+        auto a = std::make_shared<rt::array>(std::move(elems));
+        made_.push_back(a);
+        depth_.emplace(a.get(), depth);
+        return rt::value(std::move(a));
+    }
+
+    rt::value call(const node& n) {
+        std::vector<rt::value> args;
+        args.reserve(n.count);
+        for (std::uint32_t k = 0; k < n.count; ++k) args.push_back(eval(p_.child(n, k)));
+        const callee& fn = p_.callees[n.index];
+        rt::value result;
+        if (fn.library) {
+            result = host_.call(*fn.library, args);
+        } else if (fn.builtin) {
+            try {
+                result = rt::call_builtin(*fn.builtin, host_, args);
+            } catch (const rt::builtin_error& e) {
+                position at = n.pos;
+                const int k = e.argument();
+                if (k >= 1 && static_cast<std::uint32_t>(k) <= n.count) {
+                    const node& a = p_.child(n, static_cast<std::uint32_t>(k - 1));
+                    if (a.kind != node_kind::skipped) at = a.pos;
+                }
+                fail(at, e.what());
+            }
+        } else {
+            fail(n.pos, "unknown function " + fn.name);
+        }
+        charge(n.pos, result);
+        return result;
+    }
+
+    void print(const statement& s) {
+        std::vector<rt::value> values;
+        values.reserve(s.count);
+        for (std::uint32_t k = 0; k < s.count; ++k) values.push_back(eval(root(s, k)));
+        std::string line;
+        // Each value printed is a step and the line is bounded, so an array that holds the same
+        // array many times over cannot print for ever.
+        const auto on_value = [&](const std::string& so_far) {
+            tick(s.pos);
+            if (so_far.size() > rt::max_string_size)
+                fail(s.pos, "the line to print is longer than " + std::to_string(rt::max_string_size) + " bytes");
+        };
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (k != 0) line += ' ';
+            append_value(line, values[k], false, on_value);
+        }
+        if (line.size() > rt::max_string_size)
+            fail(s.pos, "the line to print is longer than " + std::to_string(rt::max_string_size) + " bytes");
+        tick(s.pos, line.size() / 4096);
+        if (out_) out_(line);
+    }
+
+    const program& p_;
+    rt::host& host_;
+    const output_sink& out_;
+    limits lim_;
+    std::vector<rt::variable> vars_;
+    std::vector<rt::array_ptr> made_;                // every array built, oldest first
+    std::unordered_map<const rt::array*, int> depth_;  // their nesting depths
+    std::uint64_t steps_ = 0;
+    bool interrupted_ = false;
+};
+
+}  // namespace
+
+run_result run(const program& prog, rt::host& host, const output_sink& out, const limits& lim) {
+    run_result result;
+    evaluator ev(prog, host, out, lim);
+    position at;
+    try {
+        for (const statement& s : prog.statements) {
+            at = s.pos;
+            ev.exec(s);
+        }
+    } catch (const failure& f) {
+        result.error = diagnostic{prog.file, f.pos, f.message};
+    } catch (const std::bad_alloc&) {
+        result.error = diagnostic{prog.file, at, "out of memory"};
+    }
+    result.interrupted = ev.interrupted();
+    result.steps = ev.steps();
+    return result;
+}
+
+std::string format_value(const rt::value& v) {
+    std::string out;
+    append_value(out, v, false, [](const std::string&) {});
+    return out;
+}
+
+}  // namespace scrfx::script

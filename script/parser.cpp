@@ -1,0 +1,309 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "script/lexer.hpp"
+
+namespace scrfx::script {
+
+namespace {
+
+// Thrown to give up on the rest of a line once its error is recorded.
+struct line_error {};
+
+std::string name_key(std::string_view name) {
+    std::string key(name.substr(0, significant_chars));
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+class parser {
+public:
+    parser(const std::vector<token>& toks, std::string_view file) : toks_(toks), file_(file) { prog_.file = file_; }
+
+    parse_result run() {
+        while (!at(token_kind::end_of_file)) {
+            if (at(token_kind::end_of_line)) {
+                ++k_;
+                continue;
+            }
+            try {
+                if (line_has_bad_token()) throw line_error{};
+                parse_statement();
+                if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file))
+                    fail(cur(), "expected the end of the line, found " + describe(cur()));
+            } catch (const line_error&) {
+                while (!at(token_kind::end_of_line) && !at(token_kind::end_of_file)) ++k_;
+            }
+        }
+        return {std::move(prog_), std::move(errors_)};
+    }
+
+private:
+    const token& cur() const { return toks_[k_]; }
+    const token& next() const { return toks_[std::min(k_ + 1, toks_.size() - 1)]; }
+    bool at(token_kind k) const { return cur().kind == k; }
+
+    [[noreturn]] void fail(const token& t, std::string message) {
+        errors_.push_back({file_, t.pos, std::move(message)});
+        throw line_error{};
+    }
+
+    bool line_has_bad_token() const {
+        for (std::size_t j = k_; toks_[j].kind != token_kind::end_of_line && toks_[j].kind != token_kind::end_of_file; ++j)
+            if (toks_[j].kind == token_kind::bad) return true;
+        return false;
+    }
+
+    // Bounds recursion, so no input can exhaust the stack of the parser or the evaluator.
+    struct nesting {
+        parser& p;
+        nesting(parser& owner, const token& t) : p(owner) {
+            if (++p.depth_ > max_nesting) {
+                --p.depth_;
+                p.fail(t, "expression nested more than " + std::to_string(max_nesting) + " levels deep");
+            }
+        }
+        ~nesting() { --p.depth_; }
+        nesting(const nesting&) = delete;
+        nesting& operator=(const nesting&) = delete;
+    };
+
+    std::uint32_t add(node n) {
+        prog_.nodes.push_back(std::move(n));
+        return static_cast<std::uint32_t>(prog_.nodes.size() - 1);
+    }
+
+    void set_children(std::uint32_t id, const std::vector<std::uint32_t>& children) {
+        prog_.nodes[id].first = static_cast<std::uint32_t>(prog_.kids.size());
+        prog_.nodes[id].count = static_cast<std::uint32_t>(children.size());
+        prog_.kids.insert(prog_.kids.end(), children.begin(), children.end());
+    }
+
+    std::uint32_t make(node_kind kind, position pos, const std::vector<std::uint32_t>& children = {}) {
+        node n;
+        n.kind = kind;
+        n.pos = pos;
+        const std::uint32_t id = add(std::move(n));
+        set_children(id, children);
+        return id;
+    }
+
+    std::uint32_t slot(const token& name) {
+        const auto [it, fresh] = slots_.try_emplace(name_key(name.text), static_cast<std::uint32_t>(prog_.variables.size()));
+        if (fresh) prog_.variables.push_back(name.text);
+        return it->second;
+    }
+
+    void add_statement(statement_kind kind, position pos, std::uint32_t target, const std::vector<std::uint32_t>& exprs) {
+        statement s;
+        s.kind = kind;
+        s.pos = pos;
+        s.slot = target;
+        s.first = static_cast<std::uint32_t>(prog_.kids.size());
+        s.count = static_cast<std::uint32_t>(exprs.size());
+        prog_.kids.insert(prog_.kids.end(), exprs.begin(), exprs.end());
+        prog_.statements.push_back(s);
+    }
+
+    void parse_statement() {
+        const token& first = cur();
+        if (at(token_kind::question)) {
+            ++k_;
+            std::vector<std::uint32_t> values;
+            if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file)) {
+                values.push_back(expression());
+                while (at(token_kind::comma)) {
+                    ++k_;
+                    values.push_back(expression());
+                }
+            }
+            return add_statement(statement_kind::print, first.pos, 0, values);
+        }
+        if (at(token_kind::identifier)) {
+            if (next().kind == token_kind::assign) {
+                const std::uint32_t target = slot(first);
+                k_ += 2;
+                const std::uint32_t rhs = expression();
+                return add_statement(statement_kind::assign, first.pos, target, {rhs});
+            }
+            if (next().kind == token_kind::lparen) {
+                const std::uint32_t c = call();
+                if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file))
+                    fail(cur(), "unexpected " + describe(cur()) + " after the call; a call statement ends with its ')'");
+                return add_statement(statement_kind::call, first.pos, 0, {c});
+            }
+            if (next().kind == token_kind::equals) fail(next(), "'=' does not assign; write ':='");
+            fail(next(), "expected ':=' or '(' after '" + first.text + "', found " + describe(next()));
+        }
+        if (at(token_kind::nil) && next().kind == token_kind::assign) fail(first, "NIL cannot be assigned");
+        fail(first, "expected a statement (a call, an assignment or '?'), found " + describe(first));
+    }
+
+    std::uint32_t expression() { return chain(&parser::term, token_kind::plus, token_kind::minus); }
+    std::uint32_t term() { return chain(&parser::unary, token_kind::star, token_kind::slash); }
+
+    // Operators of one precedence, kept as a flat list so that a long line of additions does not
+    // become a deep tree.
+    std::uint32_t chain(std::uint32_t (parser::*operand)(), token_kind op1, token_kind op2) {
+        const std::uint32_t lhs = (this->*operand)();
+        if (!at(op1) && !at(op2)) return lhs;
+        std::vector<std::uint32_t> parts{lhs};
+        while (at(op1) || at(op2)) {
+            const token& op = cur();
+            ++k_;
+            const std::uint32_t rhs = (this->*operand)();
+            const std::uint32_t a = make(node_kind::apply, op.pos, {rhs});
+            prog_.nodes[a].op = op.kind == token_kind::plus    ? '+'
+                                : op.kind == token_kind::minus ? '-'
+                                : op.kind == token_kind::star  ? '*'
+                                                               : '/';
+            parts.push_back(a);
+        }
+        return make(node_kind::chain, prog_.nodes[lhs].pos, parts);
+    }
+
+    std::uint32_t unary() {
+        if (!at(token_kind::minus)) return primary();
+        const token& op = cur();
+        nesting guard(*this, op);
+        ++k_;
+        const std::uint32_t operand = unary();
+        return make(node_kind::negate, op.pos, {operand});
+    }
+
+    std::uint32_t literal(const token& t, rt::value v) {
+        const std::uint32_t id = make(node_kind::literal, t.pos);
+        prog_.nodes[id].literal = std::move(v);
+        ++k_;
+        return id;
+    }
+
+    std::uint32_t primary() {
+        const token& t = cur();
+        switch (t.kind) {
+            case token_kind::number: return literal(t, rt::value::num(t.number));
+            case token_kind::string: return literal(t, rt::value::str(t.text));
+            case token_kind::logical: return literal(t, rt::value(t.logical));
+            case token_kind::nil: return literal(t, rt::value{});
+            case token_kind::identifier: {
+                if (next().kind == token_kind::lparen) return call();
+                const std::uint32_t id = make(node_kind::variable, t.pos);
+                prog_.nodes[id].index = slot(t);
+                ++k_;
+                return id;
+            }
+            case token_kind::lparen: {
+                nesting guard(*this, t);
+                ++k_;
+                const std::uint32_t inner = expression();
+                if (!at(token_kind::rparen)) fail(cur(), "expected ')', found " + describe(cur()));
+                ++k_;
+                return inner;
+            }
+            case token_kind::lbrace: return array();
+            case token_kind::at:
+                fail(t, "'@' passes a variable by reference and may stand only as a call argument");
+            default: fail(t, "expected an expression, found " + describe(t));
+        }
+    }
+
+    std::uint32_t array() {
+        const token& open = cur();
+        nesting guard(*this, open);
+        ++k_;
+        std::vector<std::uint32_t> elems;
+        if (!at(token_kind::rbrace)) {
+            elems.push_back(expression());
+            while (at(token_kind::comma)) {
+                ++k_;
+                elems.push_back(expression());
+            }
+            if (!at(token_kind::rbrace)) fail(cur(), "expected ',' or '}' in the array, found " + describe(cur()));
+        }
+        ++k_;
+        return make(node_kind::array, open.pos, elems);
+    }
+
+    std::uint32_t call() {
+        const token& name = cur();
+        nesting guard(*this, name);
+        const std::uint32_t fn = resolve(name);
+        k_ += 2;
+        std::vector<std::uint32_t> args;
+        if (!at(token_kind::rparen)) {
+            while (true) {
+                args.push_back(argument());
+                if (at(token_kind::comma)) {
+                    ++k_;
+                    continue;
+                }
+                if (at(token_kind::rparen)) break;
+                fail(cur(), "expected ',' or ')' in the arguments of " + name.text + ", found " + describe(cur()));
+            }
+        }
+        ++k_;
+        const std::uint32_t id = make(node_kind::call, name.pos, args);
+        prog_.nodes[id].index = fn;
+        return id;
+    }
+
+    // A left-out argument passes NIL and still counts; @name passes the variable itself.
+    std::uint32_t argument() {
+        const token& t = cur();
+        if (at(token_kind::comma) || at(token_kind::rparen)) return make(node_kind::skipped, t.pos);
+        if (!at(token_kind::at)) return expression();
+        ++k_;
+        if (!at(token_kind::identifier) || next().kind == token_kind::lparen)
+            fail(cur(), "expected a variable name after '@', found " + describe(cur()));
+        const std::uint32_t id = make(node_kind::by_ref, t.pos);
+        prog_.nodes[id].index = slot(cur());
+        ++k_;
+        return id;
+    }
+
+    // The library's table first, then the runtime's builtins; an unknown name is an error, but
+    // parsing goes on so that one run reports every unknown name.
+    std::uint32_t resolve(const token& name) {
+        callee c;
+        c.name = name.text;
+        c.library = rt::host::find(name.text);
+        if (!c.library) c.builtin = rt::find_builtin(name.text);
+        if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, "unknown function " + name.text});
+        prog_.callees.push_back(std::move(c));
+        return static_cast<std::uint32_t>(prog_.callees.size() - 1);
+    }
+
+    const std::vector<token>& toks_;
+    std::string file_;
+    std::size_t k_ = 0;
+    int depth_ = 0;
+    program prog_;
+    std::vector<diagnostic> errors_;
+    std::unordered_map<std::string, std::uint32_t> slots_;
+};
+
+}  // namespace
+
+std::string diagnostic::str() const {
+    return file + ":" + std::to_string(pos.line) + ":" + std::to_string(pos.column) + ": error: " + message;
+}
+
+parse_result parse(std::string_view source, std::string_view filename, source_encoding enc) {
+    lex_result lexed = lex(source, filename, enc);
+    parse_result parsed = parser(lexed.tokens, filename).run();
+    // Past an invalid UTF-8 sequence the text was not read, so the parser's view of that line
+    // proves nothing.
+    if (lexed.fatal_line != 0)
+        std::erase_if(parsed.errors, [&](const diagnostic& d) { return d.pos.line >= lexed.fatal_line; });
+    std::vector<diagnostic> all = std::move(lexed.errors);
+    all.insert(all.end(), parsed.errors.begin(), parsed.errors.end());
+    std::stable_sort(all.begin(), all.end(), [](const diagnostic& a, const diagnostic& b) {
+        return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
+    });
+    if (all.size() > max_errors) all.resize(max_errors);
+    parsed.errors = std::move(all);
+    return parsed;
+}
+
+}  // namespace scrfx::script
