@@ -10,7 +10,7 @@ constexpr std::uint8_t shadow_attr = 0x08;
 
 // A measured call: checked against its baseline once, then timed.
 template <class Plain>
-void measure_call(benchmark::State& state, const char* name, const args& a, Plain&& plain) {
+void measure_call(benchmark::State& state, std::string_view name, const args& a, Plain&& plain) {
     stage s;
     auto call = [&] { return s.call(name, a); };
     if (!draws_like(state, s, call, plain)) return;
