@@ -38,6 +38,13 @@ TEST(Evaluator, PrintFormats) {
     });
 }
 
+TEST(Evaluator, FormatValueShowsAValueAsPrintDoes) {
+    EXPECT_EQ(script::format_value(rt::value::arr({str("a"), num(-0.0), rt::value::arr(), nil()})), "{\"a\", 0, {}, NIL}");
+    EXPECT_EQ(script::format_value(str("a b")), "a b");
+    EXPECT_EQ(script::format_value(by_ref(num(2.5))), "2.5");
+    EXPECT_EQ(script::format_value(rt::value(rt::date{19931222})), "19931222");
+}
+
 TEST(Evaluator, OperatorsAndTheirErrors) {
     expect_cases({
         {"? 1 + 2 * 3 - 4 / 2, (1 + 2) * 3, -(-2), - 2 * 3, 2 - -1", "5 9 2 -6 3\n", ""},
