@@ -123,6 +123,7 @@ TEST(Builtins, BadArgumentsAreRuntimeErrorsAtTheArgument) {
         {"? STOD('2026122')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"2026122\""},
         {"? STOD('20230229')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"20230229\""},
         {"? STOD('19001301')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"19001301\""},
+        {"? STOD('12' + CHR(10) + CHR(201) + '45678')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"12◙╔45678\""},
         {"? STOD(20261222)", "", "1:8: STOD needs a string as argument 1, not a number"},
         {"? VIDEOMODE(256)", "", "1:13: VIDEOMODE: the mode must be a whole number 0 to 255"},
         {"? VIDEOMODE(-1)", "", "1:13: VIDEOMODE: the mode must be a whole number 0 to 255"},
