@@ -17,6 +17,9 @@ inline constexpr int exit_interrupted = 130;
 // scrfx run FILE
 int run_command(const options& o);
 
+// scrfx demo: the built-in demo script
+int demo_command(const options& o);
+
 // Runs script text under a name used in its messages; any subcommand that runs a script
 // (from a file or built in) goes through here.
 int run_script(const options& o, std::string_view source, std::string_view name);

@@ -29,7 +29,8 @@ public:
     void on_pause(const pc::adapter&, std::uint32_t) override {}
 };
 
-// The front ends the options ask for, in the order they are told of events.
-std::vector<std::unique_ptr<front_end>> make_front_ends(const options& o);
+// The front ends the options ask for, in the order they are told of events; live: with the
+// live terminal view (see plan_live).
+std::vector<std::unique_ptr<front_end>> make_front_ends(const options& o, bool live);
 
 }  // namespace scrfx::cli

@@ -24,6 +24,8 @@ interrupt_guard::~interrupt_guard() {
     std::signal(SIGTERM, old_term_ == SIG_ERR ? SIG_DFL : old_term_);
 }
 
+void interrupt_guard::request() noexcept { g_interrupted = 1; }
+
 const volatile std::sig_atomic_t* interrupt_guard::flag() const noexcept { return &g_interrupted; }
 
 }  // namespace scrfx::cli

@@ -14,6 +14,9 @@ public:
     interrupt_guard& operator=(const interrupt_guard&) = delete;
 
     const volatile std::sig_atomic_t* flag() const noexcept;
+    // Raises the flag as the first signal would; async-signal-safe, for a front end that takes
+    // over SIGINT while it owns the terminal.
+    static void request() noexcept;
     bool raised() const noexcept { return *flag() != 0; }
 
 private:

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "cli/commands.hpp"
+#include "term/front_end.hpp"
 
 namespace scrfx::cli {
 
@@ -49,6 +50,46 @@ std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     return std::nullopt;
 }
 
+std::optional<std::string> set_live(options& o, std::string_view) {
+    o.live = options::live_choice::on;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_no_live(options& o, std::string_view) {
+    o.live = options::live_choice::off;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_text(options& o, std::string_view) {
+    o.page = options::page_format::text;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_ansi(options& o, std::string_view) {
+    o.page = options::page_format::ansi;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_hold(options& o, std::string_view v) {
+    double seconds = -1;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), seconds, std::chars_format::fixed);
+    // A day is far longer than anyone looks at one screen.
+    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds >= 0 && seconds <= 86400))
+        return "--hold needs a number of seconds 0 to 86400, not '" + std::string(v) + "'";
+    o.hold_seconds = seconds;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_no_wait(options& o, std::string_view) {
+    o.no_wait = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_blink(options& o, std::string_view) {
+    o.blink = true;
+    return std::nullopt;
+}
+
 std::optional<std::string> set_quiet(options& o, std::string_view) {
     o.quiet = true;
     return std::nullopt;
@@ -59,17 +100,35 @@ std::optional<std::string> set_cp437(options& o, std::string_view) {
     return std::nullopt;
 }
 
-constexpr std::array<option_spec, 6> k_options{{
-    {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_run, &set_mode},
-    {"--dump", "PATH", "write the final page's 4000 bytes (character, attribute) to PATH", for_run, &set_dump},
-    {"--quiet", "", "do not print the final page", for_run, &set_quiet},
+constexpr unsigned for_scripts = for_run | for_demo;
+
+// The help text of --step-ns names the live view's default.
+static_assert(term::live_step_ns == 250'000);
+
+constexpr std::array<option_spec, 13> k_options{{
+    {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_scripts, &set_mode},
+    {"--dump", "PATH", "write the final page's 4000 bytes (character, attribute) to PATH", for_scripts, &set_dump},
+    {"--quiet", "", "do not print the final page", for_scripts, &set_quiet},
     {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_cp437},
-    {"--step-ns", "N", "make each counting step of an animation last at least N nanoseconds", for_run, &set_step_ns},
-    {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_run, &set_frames},
+    {"--step-ns", "N",
+     "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view)",
+     for_scripts, &set_step_ns},
+    {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts, &set_frames},
+    {"--live", "", "show the screen in the terminal as it is drawn (the default when output is a terminal)",
+     for_scripts, &set_live},
+    {"--no-live", "", "no live view: print the final screen as text instead", for_scripts, &set_no_live},
+    {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts, &set_text},
+    {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts, &set_ansi},
+    {"--hold", "SECONDS", "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner)",
+     for_scripts, &set_hold},
+    {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_no_wait},
+    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background", for_scripts, &set_blink},
 }};
 
-constexpr std::array<command_spec, 1> k_commands{{
+constexpr std::array<command_spec, 2> k_commands{{
     {"run", "FILE", "run a script and print its output and the final screen", for_run, 1, 1, &run_command},
+    {"demo", "", "show the built-in demo, a period stock and sales screen, as it is drawn", for_demo, 0, 0,
+     &demo_command},
 }};
 
 const option_spec* find_option(std::string_view name) {
@@ -78,7 +137,15 @@ const option_spec* find_option(std::string_view name) {
     return nullptr;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
+}
 
 }  // namespace
 
@@ -171,6 +238,7 @@ std::string help_text() {
             out += head + std::string(o.help) + "\n";
         }
     }
+    out += "\nThe live view needs a terminal of at least 80x25; NO_COLOR in the environment turns its colours off.\n";
     out += "\nExit status: 0 success, 1 script or file error, 2 usage error, 130 interrupted.\n";
     return out;
 }

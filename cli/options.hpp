@@ -22,11 +22,20 @@ struct options {
     std::string frames_path;
     bool quiet = false;
     bool cp437 = false;
-    std::uint64_t step_ns = 0;
+    // Nothing given: 0 for a run without the live view, term::live_step_ns with it.
+    std::optional<std::uint64_t> step_ns;
+
+    // The live terminal view: chosen when standard output is a terminal, unless told.
+    enum class live_choice { automatic, on, off } live = live_choice::automatic;
+    // How the final page is printed when there is no live view; ansi and text turn it off.
+    enum class page_format { automatic, text, ansi } page = page_format::automatic;
+    std::optional<double> hold_seconds;
+    bool no_wait = false;
+    bool blink = false;
 };
 
 // Which subcommands an option applies to, as a bit set.
-enum command_bit : unsigned { for_run = 1u << 0 };
+enum command_bit : unsigned { for_run = 1u << 0, for_demo = 1u << 1 };
 
 struct option_spec {
     std::string_view name;        // "--mode"

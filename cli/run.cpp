@@ -7,9 +7,11 @@
 #include "cli/commands.hpp"
 #include "cli/front_end.hpp"
 #include "cli/interrupt.hpp"
+#include "cli/live_view.hpp"
 #include "cli/page_output.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
+#include "term/snapshot.hpp"
 
 namespace scrfx::cli {
 
@@ -62,23 +64,49 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         return exit_failure;
     }
 
+    const live_plan live = plan_live(o);
+    if (live.error) {
+        report(*live.error);
+        return live.usage ? exit_usage : exit_failure;
+    }
+    if (live.note) report(*live.note);
+
     pc::adapter screen;
     if (o.mode) screen.set_mode(*o.mode);
-    screen.set_step_ns(o.step_ns);
+    // Unpaced, an animation is over before a terminal could show it.
+    screen.set_step_ns(o.step_ns.value_or(live.live ? term::live_step_ns : 0));
     interrupt_guard interrupt;
     screen.set_cancel_flag(interrupt.flag());
 
-    std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o);
+    std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live);
+    std::size_t started = 0;
+    // Every front end that started is finished, whatever happens, so a live view always gives
+    // the terminal back.
+    const auto finish_all = [&](bool completed) {
+        int status = exit_ok;
+        for (std::size_t k = 0; k < started; ++k) {
+            screen.remove_observer(fronts[k].get());
+            if (auto err = fronts[k]->finish(screen, completed)) {
+                report(*err);
+                status = exit_failure;
+            }
+        }
+        started = 0;
+        return status;
+    };
     for (auto& f : fronts) {
         if (auto err = f->start(screen)) {
+            finish_all(false);
             report(*err);
             return exit_failure;
         }
         screen.add_observer(f.get());
+        ++started;
     }
 
     script::run_result result;
-    {
+    std::string failure;
+    try {
         rt::host host(screen);
         const script::output_sink out = [&](std::string_view line) {
             for (auto& f : fronts)
@@ -87,15 +115,13 @@ int run_script(const options& o, std::string_view source, std::string_view name)
             write_stdout("\n");
         };
         result = script::run(parsed.prog, host, out, script::limits{0, interrupt.flag()});
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
-
-    int status = exit_ok;
-    for (auto& f : fronts) {
-        screen.remove_observer(f.get());
-        if (auto err = f->finish(screen, result.ok())) {
-            report(*err);
-            status = exit_failure;
-        }
+    const int status = finish_all(failure.empty() && result.ok());
+    if (!failure.empty()) {
+        report(failure);
+        return exit_failure;
     }
     std::fflush(stdout);
     if (!result.ok()) {
@@ -109,7 +135,11 @@ int run_script(const options& o, std::string_view source, std::string_view name)
             report(*err);
             return exit_failure;
         }
-    } else if (!o.quiet) {
+    } else if (o.page == options::page_format::ansi) {
+        // Asked for by name, so colour even under NO_COLOR.
+        const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
+        if (!o.quiet) write_stdout(term::ansi_text(screen.active_page(), colours));
+    } else if (!o.quiet && !live.live) {
         write_stdout(page_as_text(screen.active_page()));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

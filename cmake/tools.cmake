@@ -19,6 +19,9 @@ if(SCRFX_TERM_SOURCES)
   add_library(scrfx_term STATIC ${SCRFX_TERM_SOURCES})
   target_link_libraries(scrfx_term PUBLIC scrfx_emu)
   scrfx_warnings(scrfx_term)
+  include(${PROJECT_SOURCE_DIR}/cmake/embed.cmake)
+  scrfx_embed_file(TARGET scrfx_term FILE ${PROJECT_SOURCE_DIR}/examples/demo.prg
+    FUNCTION scrfx::term::demo_script)
 endif()
 
 file(GLOB SCRFX_CLI_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cli/*.cpp)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "host/extend.hpp"
+#include "pc/cp437.hpp"
 
 namespace scrfx::rt {
 
@@ -58,6 +59,12 @@ std::size_t count_arg(std::span<const value> args, int n, const char* fn) {
 
 value make_string(std::string_view bytes) { return value::str(bytes); }
 
+std::string shortest(double d) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d == 0 ? 0.0 : d);
+    return std::string(buf, r.ptr);
+}
+
 struct screen_rect {
     int top, left, bottom, right;
     std::size_t cells() const { return static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)); }
@@ -77,8 +84,8 @@ screen_rect rect_args(std::span<const value> args, const char* fn) {
         }
         const double t = std::trunc(number_arg(args, n, fn));
         if (!(t >= 0 && t <= limits[k]))
-            refuse(n, std::string(fn) + ": " + names[k] + " " + std::to_string(static_cast<long long>(std::isfinite(t) ? t : -1)) +
-                          " is off the screen (0 to " + std::to_string(limits[k]) + ")");
+            refuse(n, std::string(fn) + ": " + names[k] + " " + shortest(t) + " is off the screen (0 to " +
+                          std::to_string(limits[k]) + ")");
         c[k] = static_cast<int>(t);
     }
     if (c[2] < c[0]) refuse(3, std::string(fn) + ": bottom " + std::to_string(c[2]) + " is above top " + std::to_string(c[0]));
@@ -108,9 +115,12 @@ value RESTSCREEN(host& h, std::span<const value> args) {
                       std::to_string(r.cells() * 2));
     std::uint8_t* page = h.screen().page(h.screen().active_segment());
     const std::size_t row_len = static_cast<std::size_t>(r.right - r.left + 1) * 2;
+    // Bracketed like a library call, so a live view shows the restored picture at once.
+    h.screen().begin_call();
     for (int row = r.top; row <= r.bottom; ++row)
         std::copy_n(saved.data() + static_cast<std::size_t>(row - r.top) * row_len, row_len,
                     reinterpret_cast<char*>(page + page_offset(row, r.left)));
+    h.screen().end_call();
     return {};
 }
 
@@ -150,7 +160,8 @@ value STOD(host&, std::span<const value> args) {
     const std::string_view s = string_arg(args, 1, "STOD");
     // An empty or blank string is the host's way of writing the empty date.
     if (std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; })) return value(date{0});
-    const auto bad = [&] { refuse(1, "STOD needs a date as \"YYYYMMDD\", not \"" + std::string(s.substr(0, 40)) + "\""); };
+    // Shown as glyphs, so no byte of the script's string can break the one-line message.
+    const auto bad = [&] { refuse(1, "STOD needs a date as \"YYYYMMDD\", not \"" + pc::cp437_to_utf8(s.substr(0, 40)) + "\""); };
     if (s.size() != 8 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) bad();
     int ymd = 0;
     std::from_chars(s.data(), s.data() + s.size(), ymd);
@@ -165,7 +176,10 @@ value VIDEOMODE(host& h, std::span<const value> args) {
     if (given(args, 1)) {
         const double d = number_arg(args, 1, "VIDEOMODE");
         if (!(d >= 0 && d <= 255 && d == std::trunc(d))) refuse(1, "VIDEOMODE: the mode must be a whole number 0 to 255");
+        // A new mode can select the other segment: observers look again.
+        h.screen().begin_call();
         h.screen().set_mode(static_cast<unsigned>(d));
+        h.screen().end_call();
     }
     return value::num(before);
 }

@@ -13,8 +13,12 @@ void PRNT() noexcept {
 
     // The text runs on through consecutive cells, so a long string continues on the next row;
     // offsets wrap in 16 bits as on the PC, and a cell is written only where it lies on the page.
-    word off = cell_offset(row, col);
-    for (std::size_t i = 0; i != len; ++i, off = static_cast<word>(off + 2))
+    // After 32768 characters the offsets repeat and each later character overwrites an earlier
+    // one, so only the last 32768 can show: starting there keeps the work within one page.
+    constexpr std::size_t wrap_cells = 32768;
+    const std::size_t first = len > wrap_cells ? len - wrap_cells : 0;
+    word off = static_cast<word>(cell_offset(row, col) + 2 * (first % wrap_cells));
+    for (std::size_t i = first; i != len; ++i, off = static_cast<word>(off + 2))
         if (off < page_bytes) detail::put_both(page, off, static_cast<std::uint8_t>(text[i]), attr);
 }
 

@@ -137,6 +137,10 @@ private:
             col_ = 1;
             return;
         }
+        if (c == '\r' && byte(1) == '\n') {
+            ++i_;  // part of the line end: no column
+            return;
+        }
         if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') return advance(1);
         if ((c == '/' && byte(1) == '/') || (c == '&' && byte(1) == '&') || (c == '*' && at_line_start_))
             return skip_line();

@@ -102,3 +102,25 @@ TEST(Prnt, StringByReferenceIsWritten) {
 
 }  // namespace
 }  // namespace scrfx::test
+
+namespace scrfx::test {
+namespace {
+
+TEST(Prnt, TextLongerThanTheOffsetSpaceLeavesItsLastCharacters) {
+    // Cell i and cell i + 32768 share an offset, so the later character is the one that stays.
+    std::string text(70000, 'a');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + (i / 32768) + (i % 7));
+    rig r;
+    r.call("PRNT", {num(2), num(3), str(text), num(0x1E)});
+    for (int cell = 0; cell < 2000; ++cell) {
+        // The last character i in the text with (2 * 160 + 3 * 2 + 2 * i) mod 65536 == 2 * cell.
+        const long long base = (2 * 160 + 3 * 2) / 2;
+        long long i = ((cell - base) % 32768 + 32768) % 32768;
+        while (i + 32768 < static_cast<long long>(text.size())) i += 32768;
+        ASSERT_EQ(char_at(r.page(), cell / 80, cell % 80), static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]))
+            << cell;
+    }
+}
+
+}  // namespace
+}  // namespace scrfx::test

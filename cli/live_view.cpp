@@ -1,0 +1,71 @@
+#include "cli/live_view.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+#include "cli/interrupt.hpp"
+#include "term/session.hpp"
+
+namespace scrfx::cli {
+
+live_plan plan_live(const options& o) {
+    using live_choice = options::live_choice;
+    live_plan plan;
+    if (o.page != options::page_format::automatic) {
+        if (o.live == live_choice::on) {
+            plan.error = "--live does not go with --text or --ansi, which print the final screen instead (try 'scrfx --help')";
+            plan.usage = true;
+        }
+        return plan;
+    }
+    if (o.live == live_choice::off) return plan;
+    term::terminal_size size;
+    const std::optional<term::live_refusal> refusal = term::check_live(STDOUT_FILENO, &size);
+    if (!refusal) {
+        plan.live = true;
+        return plan;
+    }
+    if (o.live == live_choice::automatic) {
+        // Only a terminal that is too small is worth a word; without one, text is what was wanted.
+        if (*refusal == term::live_refusal::too_small)
+            plan.note = term::too_small_message(size) + ", so it is not shown";
+        return plan;
+    }
+    switch (*refusal) {
+    case term::live_refusal::not_a_terminal: plan.error = "--live needs standard output to be a terminal"; break;
+    case term::live_refusal::dumb_terminal: plan.error = "--live cannot draw on a terminal of type 'dumb'"; break;
+    case term::live_refusal::too_small: plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live"; break;
+    }
+    return plan;
+}
+
+live_view::live_view(const options& o) {
+    options_.colours.colour = !term::no_color_requested();
+    options_.colours.high_bit = o.blink ? term::bit7::blink : term::bit7::bright_background;
+    options_.no_wait = o.no_wait;
+    if (o.hold_seconds)
+        options_.hold = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*o.hold_seconds * 1000.0)));
+    options_.also_on_interrupt = &interrupt_guard::request;
+}
+
+std::optional<std::string> live_view::start(pc::adapter& screen) {
+    view_.emplace(screen, options_, STDOUT_FILENO, STDIN_FILENO);
+    return std::nullopt;
+}
+
+bool live_view::take_output(std::string_view line) {
+    held_ += line;
+    held_ += '\n';
+    return true;
+}
+
+std::optional<std::string> live_view::finish(const pc::adapter&, bool completed) {
+    if (view_) view_->finish(completed);  // the last frame, the hold, the terminal given back
+    view_.reset();
+    if (!held_.empty()) std::fwrite(held_.data(), 1, held_.size(), stdout);
+    held_.clear();
+    return std::nullopt;
+}
+
+}  // namespace scrfx::cli

@@ -1,0 +1,38 @@
+// The live terminal view as a front end of run and demo: whether to show it, and the front end
+// that owns the terminal while the script draws and holds the script's printed lines until after.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/front_end.hpp"
+#include "term/front_end.hpp"
+
+namespace scrfx::cli {
+
+struct live_plan {
+    bool live = false;
+    std::optional<std::string> note;   // said on stderr, the run goes on without the view
+    std::optional<std::string> error;  // the command stops with it
+    bool usage = false;                // the error is in the command line itself
+};
+
+// Decides from the options and standard output: asked for, or chosen because standard output
+// is a terminal of at least 80x25 that is not TERM=dumb.
+live_plan plan_live(const options& o);
+
+class live_view final : public front_end {
+public:
+    explicit live_view(const options& o);
+
+    std::optional<std::string> start(pc::adapter& screen) override;
+    bool take_output(std::string_view line) override;
+    std::optional<std::string> finish(const pc::adapter&, bool completed) override;
+
+private:
+    term::live_options options_;
+    std::optional<term::front_end> view_;
+    std::string held_;  // printed lines, shown once the terminal is given back
+};
+
+}  // namespace scrfx::cli

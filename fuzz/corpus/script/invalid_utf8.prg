@@ -1,0 +1,1 @@
+? "code page 437 bytes: им╩"

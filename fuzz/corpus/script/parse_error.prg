@@ -1,0 +1,3 @@
+? "never printed: nothing runs when the script does not parse"
+x := (1 + 2
+? x

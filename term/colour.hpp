@@ -1,0 +1,45 @@
+// PC text attributes as terminal colours: the PC's colour order (blue = 1, red = 4) turned into
+// the ANSI order (red = 1, blue = 4), and the attribute's bit 7 shown as bright background or blink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace scrfx::term {
+
+// How bit 7 of an attribute shows: the VGA's default on a modern display is the bright
+// background (intensity), a PC with blink enabled blinks the text over a dark background.
+enum class bit7 : std::uint8_t { bright_background, blink };
+
+struct colour_options {
+    bool colour = true;  // false: no colour at all (NO_COLOR)
+    bit7 high_bit = bit7::bright_background;
+};
+
+// A colour 0-15 in PC order to ANSI order: swap the red and blue bits, keep green and intensity.
+constexpr std::uint8_t ansi_colour(std::uint8_t pc) noexcept {
+    return static_cast<std::uint8_t>((pc & 0x0Au) | ((pc & 1u) << 2) | ((pc & 4u) >> 2));
+}
+
+// The look of a cell: ANSI colours 0-15 and whether it blinks.
+struct style {
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool blink = false;
+    friend bool operator==(style, style) = default;
+};
+
+style style_for(std::uint8_t attr, bit7 high_bit) noexcept;
+
+// SGR parameters: foreground 30-37 and 90-97, background 40-47 and 100-107.
+constexpr int sgr_fg(std::uint8_t ansi) noexcept { return ansi < 8 ? 30 + ansi : 90 + (ansi - 8); }
+constexpr int sgr_bg(std::uint8_t ansi) noexcept { return ansi < 8 ? 40 + ansi : 100 + (ansi - 8); }
+
+// The SGR sequence that brings a terminal from style `from` to style `to`, naming only the parts
+// that differ ("" when none does); no `from` means the terminal's defaults (just after SGR 0).
+void append_sgr_change(std::string& out, const style* from, const style& to);
+
+// True when the NO_COLOR convention asks for no colour: NO_COLOR set to anything but "".
+bool no_color_requested() noexcept;
+
+}  // namespace scrfx::term

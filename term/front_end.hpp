@@ -1,0 +1,64 @@
+// The live terminal view of a script run: takes the terminal, shows the emulated page as the
+// library draws it, holds the final picture, and gives the terminal back however the run ends.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "pc/adapter.hpp"
+#include "term/colour.hpp"
+#include "term/live_view.hpp"
+#include "term/session.hpp"
+#include "term/writer.hpp"
+
+namespace scrfx::term {
+
+struct live_options {
+    colour_options colours;
+    // After the script the final picture stays until a key is pressed, or for `hold` (a key
+    // ends it sooner); no_wait: not at all.
+    bool no_wait = false;
+    std::optional<std::chrono::milliseconds> hold;
+    // Called from the SIGINT handler as well (async-signal-safe), see session.
+    void (*also_on_interrupt)() noexcept = nullptr;
+};
+
+// The step length the live view gives counting steps unless told otherwise: the demo's
+// exploding dialog then opens in about a quarter of a second and its restore closes in half a one.
+inline constexpr std::uint64_t live_step_ns = 250'000;
+
+class front_end {
+public:
+    // Takes the terminal and watches the adapter. Check check_live() first: this assumes a
+    // terminal of at least 80x25.
+    front_end(pc::adapter& screen, live_options options, int out_fd, int in_fd);
+    ~front_end();
+    front_end(const front_end&) = delete;
+    front_end& operator=(const front_end&) = delete;
+
+    // Ctrl-C was pressed: the caller stops the script after the call in progress.
+    bool interrupted() const noexcept { return session::interrupted(); }
+
+    // Shows the final page and holds it as the options say (not after Ctrl-C, nor when the
+    // script failed: its message should not wait for a key), then gives the terminal back.
+    // Output of the script and error messages go out after this, never inside the picture.
+    // Idempotent; the destructor calls it.
+    void finish(bool completed = true);
+
+private:
+    class observer;
+    void fit();
+    void frame();
+
+    pc::adapter& screen_;
+    live_options options_;
+    session session_;
+    frame_writer writer_;
+    fd_sink out_;
+    std::unique_ptr<observer> observer_;
+    bool too_small_ = false;  // resized below 80x25: a notice instead of a clipped picture
+    bool finished_ = false;
+};
+
+}  // namespace scrfx::term

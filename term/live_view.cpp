@@ -1,0 +1,24 @@
+#include "term/live_view.hpp"
+
+namespace scrfx::term {
+
+void live_view::show(const pc::adapter& a) {
+    ++frames_;
+    writer_.present(a.active_page(), out_);
+}
+
+void live_view::on_pause(const pc::adapter& a, std::uint32_t steps) {
+    // A pause without counting steps takes no time: its picture is never on screen for long.
+    if (steps == 0) return;
+    // The frame shows during this pause's wait, which starts now in paced time.
+    const std::uint64_t now = paced_ns_;
+    paced_ns_ += static_cast<std::uint64_t>(steps) * a.step_ns();
+    if (shown_at_pause_ && now - last_frame_ns_ < frame_interval_ns) return;
+    shown_at_pause_ = true;
+    last_frame_ns_ = now;
+    show(a);
+}
+
+void live_view::on_call_end(const pc::adapter& a) { show(a); }
+
+}  // namespace scrfx::term

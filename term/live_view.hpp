@@ -1,0 +1,38 @@
+// The live view as an adapter observer: sends a frame when an animation pauses, at most one per
+// 16 ms of paced time, and one at the end of every library call, so no change is ever left unshown.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/adapter.hpp"
+#include "term/writer.hpp"
+
+namespace scrfx::term {
+
+class live_view final : public pc::observer {
+public:
+    // Paced time rather than wall time: counting steps times the adapter's step length, so what
+    // is shown depends only on the drawing, never on how fast the machine runs.
+    static constexpr std::uint64_t frame_interval_ns = 16'000'000;
+
+    live_view(frame_writer& writer, sink& out) noexcept : writer_(writer), out_(out) {}
+
+    void on_pause(const pc::adapter& a, std::uint32_t steps) override;
+    void on_call_end(const pc::adapter& a) override;
+
+    // Sends the page now (after a resume or at the end of the script).
+    void show(const pc::adapter& a);
+
+    std::uint64_t frames() const noexcept { return frames_; }
+    std::uint64_t paced_ns() const noexcept { return paced_ns_; }
+
+private:
+    frame_writer& writer_;
+    sink& out_;
+    std::uint64_t paced_ns_ = 0;
+    std::uint64_t last_frame_ns_ = 0;
+    bool shown_at_pause_ = false;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace scrfx::term

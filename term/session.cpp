@@ -1,0 +1,230 @@
+#include "term/session.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace scrfx::term {
+
+std::optional<terminal_size> query_size(int fd) noexcept {
+    winsize ws{};
+    if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+    return terminal_size{ws.ws_row, ws.ws_col};
+}
+
+std::optional<live_refusal> check_live(int out_fd, terminal_size* size) noexcept {
+    if (!::isatty(out_fd)) return live_refusal::not_a_terminal;
+    const char* term = std::getenv("TERM");
+    if (!term || !*term || std::strcmp(term, "dumb") == 0) return live_refusal::dumb_terminal;
+    // A terminal that does not report its size gets the benefit of the doubt.
+    const std::optional<terminal_size> s = query_size(out_fd);
+    if (size && s) *size = *s;
+    if (s && (s->rows < 25 || s->cols < 80)) return live_refusal::too_small;
+    return std::nullopt;
+}
+
+std::string too_small_message(terminal_size have) {
+    return "the terminal is " + std::to_string(have.cols) + "\xC3\x97" + std::to_string(have.rows) +
+           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97" "25";
+}
+
+namespace {
+
+// Process-wide state of the one session, for the signal handlers. Only async-signal-safe work
+// touches it from a handler: write(2), tcsetattr(3), sigaction(2), raise(3).
+volatile std::sig_atomic_t g_owned = 0;      // the terminal is in the live view's modes
+volatile std::sig_atomic_t g_suspended = 0;  // given back for a stop (Ctrl-Z)
+volatile std::sig_atomic_t g_interrupt = 0;
+volatile std::sig_atomic_t g_repaint = 0;
+void (*g_interrupt_hook)() noexcept = nullptr;
+bool g_open = false;
+int g_out = -1;
+int g_in = -1;
+bool g_have_modes = false;
+termios g_saved{};
+termios g_live{};
+
+constexpr int k_fatal[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int k_handled[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
+                             SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_previous[std::size(k_handled)];
+
+void write_all(int fd, const char* p, std::size_t n) noexcept {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+void take_terminal() noexcept {
+    if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_live);
+    write_all(g_out, setup_sequence, sizeof setup_sequence - 1);
+    g_owned = 1;
+}
+
+void give_back_terminal() noexcept {
+    if (!g_owned) return;
+    g_owned = 0;
+    write_all(g_out, restore_sequence, sizeof restore_sequence - 1);
+    if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_saved);
+}
+
+void set_handler(int sig, void (*fn)(int), int flags) noexcept {
+    struct sigaction sa{};
+    sa.sa_handler = fn;
+    sa.sa_flags = flags;  // no SA_RESTART: a key wait must see the signal
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+}
+
+void on_fatal(int sig) {
+    const int saved_errno = errno;
+    give_back_terminal();
+    // The handler was installed with SA_RESETHAND and SA_NODEFER: this raise takes the default
+    // action (end, or core dump) with the terminal already usable again.
+    ::raise(sig);
+    errno = saved_errno;
+}
+
+void on_interrupt(int) {
+    if (g_interrupt) {
+        // A second Ctrl-C: the script did not stop in time, so stop the program.
+        give_back_terminal();
+        set_handler(SIGINT, SIG_DFL, 0);
+        ::raise(SIGINT);
+        return;
+    }
+    g_interrupt = 1;
+    if (g_interrupt_hook) g_interrupt_hook();
+}
+
+void on_stop(int) {
+    const int saved_errno = errno;
+    give_back_terminal();
+    g_suspended = 1;
+    set_handler(SIGTSTP, SIG_DFL, 0);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::raise(SIGTSTP);  // stops here until SIGCONT
+    // Continued: SIGCONT's handler has normally taken the terminal back already. A stop that
+    // the system discarded (an orphaned process group) lands here without one.
+    if (g_suspended) {
+        g_suspended = 0;
+        take_terminal();
+        g_repaint = 1;
+    }
+    set_handler(SIGTSTP, &on_stop, 0);
+    errno = saved_errno;
+}
+
+void on_continue(int) {
+    const int saved_errno = errno;
+    if (g_suspended) {
+        g_suspended = 0;
+        take_terminal();
+        g_repaint = 1;
+    }
+    errno = saved_errno;
+}
+
+void on_resize(int) { g_repaint = 1; }
+
+void install_handlers() noexcept {
+    for (std::size_t k = 0; k < std::size(k_handled); ++k) ::sigaction(k_handled[k], nullptr, &g_previous[k]);
+    set_handler(SIGINT, &on_interrupt, 0);
+    set_handler(SIGTSTP, &on_stop, 0);
+    set_handler(SIGCONT, &on_continue, 0);
+    set_handler(SIGWINCH, &on_resize, 0);
+    for (int sig : k_fatal) set_handler(sig, &on_fatal, SA_RESETHAND | SA_NODEFER);
+}
+
+void remove_handlers() noexcept {
+    for (std::size_t k = 0; k < std::size(k_handled); ++k) ::sigaction(k_handled[k], &g_previous[k], nullptr);
+}
+
+}  // namespace
+
+session::session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept) : out_fd_(out_fd), in_fd_(in_fd) {
+    if (g_open) throw std::logic_error("a terminal session is open already");
+    g_open = true;
+    g_interrupt_hook = also_on_interrupt;
+    g_out = out_fd;
+    g_in = in_fd;
+    g_interrupt = 0;
+    g_repaint = 0;
+    g_suspended = 0;
+    g_have_modes = ::isatty(in_fd) && ::tcgetattr(in_fd, &g_saved) == 0;
+    if (g_have_modes) {
+        // Keys must not echo into the picture, and one key ends the hold; Ctrl-C and Ctrl-Z
+        // keep their signals.
+        g_live = g_saved;
+        g_live.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        g_live.c_cc[VMIN] = 1;
+        g_live.c_cc[VTIME] = 0;
+    }
+    install_handlers();
+    take_terminal();
+}
+
+session::~session() {
+    restore();
+    remove_handlers();
+    g_interrupt_hook = nullptr;
+    g_open = false;
+}
+
+void session::restore() noexcept { give_back_terminal(); }
+
+const volatile std::sig_atomic_t* session::interrupt_flag() noexcept { return &g_interrupt; }
+
+bool session::interrupted() noexcept { return g_interrupt != 0; }
+
+bool session::take_repaint() noexcept {
+    if (!g_repaint) return false;
+    g_repaint = 0;
+    return true;
+}
+
+void session::wait(std::optional<std::chrono::milliseconds> hold, const std::function<void()>& repaint) {
+    using clock = std::chrono::steady_clock;
+    const bool keys = g_have_modes;
+    if (!keys && !hold) return;
+    if (keys) ::tcflush(in_fd_, TCIFLUSH);
+    const auto deadline = hold ? clock::now() + *hold : clock::time_point::max();
+    while (!interrupted()) {
+        if (take_repaint()) repaint();
+        int timeout = -1;
+        if (hold) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
+            if (left.count() <= 0) return;
+            timeout = static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 1 << 30));
+        }
+        pollfd p{in_fd_, POLLIN, 0};
+        const int r = ::poll(&p, keys ? 1 : 0, timeout);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (r == 0) continue;  // the deadline check above ends the wait
+        if (p.revents & POLLIN) {
+            char buf[64];
+            // A key sends several bytes (arrows, function keys): take them all.
+            (void)!::read(in_fd_, buf, sizeof buf);
+        }
+        return;  // a key, or the input is gone
+    }
+}
+
+}  // namespace scrfx::term

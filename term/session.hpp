@@ -1,0 +1,65 @@
+// The terminal while the live view owns it: alternate screen, hidden cursor, no echo, and one
+// idempotent, async-signal-safe restore routine for every way the program can end or stop.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace scrfx::term {
+
+struct terminal_size {
+    int rows = 0;
+    int cols = 0;
+};
+
+// The window size of a terminal, or nothing when the terminal does not say.
+std::optional<terminal_size> query_size(int fd) noexcept;
+
+// Why the live view cannot run on a terminal; nothing when it can.
+// Not a terminal or TERM=dumb: the caller falls back to plain text. Too small: a message.
+enum class live_refusal { not_a_terminal, dumb_terminal, too_small };
+std::optional<live_refusal> check_live(int out_fd, terminal_size* size = nullptr) noexcept;
+std::string too_small_message(terminal_size have);
+
+// The byte sequences the session sends, exposed for tests.
+inline constexpr char setup_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+inline constexpr char restore_sequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+// Only one session exists at a time: signal handlers reach it through process-wide state.
+class session {
+public:
+    // also_on_interrupt, when given, is called from the SIGINT handler too (it must be
+    // async-signal-safe): the way a script runner with its own stop flag hears of Ctrl-C.
+    session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept = nullptr);
+    ~session();
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
+
+    // Resets colours, shows the cursor, leaves the alternate screen and restores the terminal
+    // modes; does nothing the second time. Safe to call from a signal handler.
+    static void restore() noexcept;
+
+    // Raised by Ctrl-C (SIGINT). Handing it to the adapter stops pacing at once; the caller ends
+    // the script after the call in progress. A second Ctrl-C ends the program at once.
+    static const volatile std::sig_atomic_t* interrupt_flag() noexcept;
+    static bool interrupted() noexcept;
+    // True once after a resume (SIGCONT) or a resize: the picture must be sent again in full.
+    static bool take_repaint() noexcept;
+
+    // Waits until a key is pressed, `hold` has passed (nothing: no limit) or Ctrl-C; calls
+    // repaint whenever the picture must be sent again meanwhile. Keys pressed before the call
+    // do not count. Without a terminal to read keys from, only `hold` is waited for.
+    void wait(std::optional<std::chrono::milliseconds> hold, const std::function<void()>& repaint);
+
+    int out_fd() const noexcept { return out_fd_; }
+    int in_fd() const noexcept { return in_fd_; }
+
+private:
+    int out_fd_;
+    int in_fd_;
+};
+
+}  // namespace scrfx::term

@@ -1,0 +1,1 @@
+PRNT(0, 0, "never drawn", 0x1F)

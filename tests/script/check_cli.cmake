@@ -1,0 +1,20 @@
+# Runs scrfx with ARGS ('|'-separated) in the fixture folder and checks its exit code and that
+# stderr (or stdout) matches a regular expression.
+cmake_policy(VERSION 3.25)
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND ${SCRFX} ${args} WORKING_DIRECTORY ${CASE_DIR}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+set(failures "")
+if(NOT rc STREQUAL EXPECT_EXIT)
+  list(APPEND failures "exit code ${rc}, expected ${EXPECT_EXIT}")
+endif()
+if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
+  list(APPEND failures "stderr does not match '${EXPECT_ERR}'")
+endif()
+if(DEFINED EXPECT_OUT AND NOT out MATCHES "${EXPECT_OUT}")
+  list(APPEND failures "stdout does not match '${EXPECT_OUT}'")
+endif()
+if(failures)
+  list(JOIN failures "; " text)
+  message(FATAL_ERROR "${text}\n---- stdout:\n${out}\n---- stderr:\n${err}")
+endif()

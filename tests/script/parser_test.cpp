@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "script/script.hpp"
+#include "script_rig.hpp"
+
+namespace scrfx::script {
+namespace {
+
+std::string errors_of(std::string_view src) {
+    const parse_result r = parse(src, "t.prg");
+    std::string out;
+    for (const diagnostic& d : r.errors) {
+        if (!out.empty()) out += '\n';
+        out += test::where(d);
+    }
+    return out;
+}
+
+TEST(Parser, SyntaxErrorsWithTheirPositions) {
+    const struct {
+        const char* src;
+        const char* errors;
+    } cases[] = {
+        {"x := 1\n? x, 'a', {1, {2}}, -x, (1 + 2) * 3\nPRNT(1, 2, 'x', 7)\n?\n", ""},
+        {"x := (1 + 2", "1:12: expected ')', found end of line"},
+        {"? 1,", "1:5: expected an expression, found end of line"},
+        {"? 1 2", "1:5: expected the end of the line, found a number"},
+        {"x = 1", "1:3: '=' does not assign; write ':='"},
+        {"x", "1:2: expected ':=' or '(' after 'x', found end of line"},
+        {"NIL := 1", "1:1: NIL cannot be assigned"},
+        {"1 + 2", "1:1: expected a statement (a call, an assignment or '?'), found a number"},
+        {"PRNT(1) + 1", "1:9: unexpected '+' after the call; a call statement ends with its ')'"},
+        {"PRNT(1 2)", "1:8: expected ',' or ')' in the arguments of PRNT, found a number"},
+        {"x := {1, 2", "1:11: expected ',' or '}' in the array, found end of line"},
+        {"x := {1,, 2}", "1:9: expected an expression, found ','"},
+        {"x := @y", "1:6: '@' passes a variable by reference and may stand only as a call argument"},
+        {"LEN({@y})", "1:6: '@' passes a variable by reference and may stand only as a call argument"},
+        {"LEN(@1)", "1:6: expected a variable name after '@', found a number"},
+        {"LEN(@LEN(x))", "1:6: expected a variable name after '@', found 'LEN'"},
+        {"x := a := 1", "1:8: expected the end of the line, found ':='"},
+        {"? +1", "1:3: expected an expression, found '+'"},
+        {"DRAW(1)\nx := 1\nfoo()", "1:1: unknown function DRAW\n3:1: unknown function foo"},
+        // every bad line is reported, each once, in order
+        {"x := \n? \"a\ny := 2 +\n? é", "1:6: expected an expression, found end of line\n"
+                                         "2:3: unterminated string: the closing \" is missing on this line\n"
+                                         "3:9: expected an expression, found end of line\n"
+                                         "4:3: unexpected character 'é' (U+00E9)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errors_of(c.src), c.errors) << c.src;
+}
+
+TEST(Parser, SkippedArgumentsPassNilAndCount) {
+    const struct {
+        const char* src;
+        std::uint32_t count;
+        const char* skipped;  // one letter per argument: s skipped, a given
+    } cases[] = {
+        {"PRNT()", 0, ""},       {"PRNT(1)", 1, "a"},      {"PRNT(1,,3)", 3, "asa"}, {"PRNT(1,)", 2, "as"},
+        {"PRNT(,1)", 2, "sa"},   {"PRNT(,)", 2, "ss"},     {"PRNT(,,,)", 4, "ssss"}, {"PRNT(@x, , 'a')", 3, "asa"},
+    };
+    for (const auto& c : cases) {
+        const parse_result r = parse(c.src, "t.prg");
+        ASSERT_TRUE(r.ok()) << c.src;
+        const program& p = r.prog;
+        const node& call = p.nodes[p.kids[p.statements[0].first]];
+        ASSERT_EQ(call.kind, node_kind::call) << c.src;
+        ASSERT_EQ(call.count, c.count) << c.src;
+        std::string got;
+        for (std::uint32_t k = 0; k < call.count; ++k) got += p.child(call, k).kind == node_kind::skipped ? 's' : 'a';
+        EXPECT_EQ(got, c.skipped) << c.src;
+    }
+}
+
+TEST(Parser, NamesAreCaseInsensitiveOnTenCharacters) {
+    const parse_result r = parse("prnt(1)\nPrNt(1)\nSaveScreenXYZ()\nsubstr('a', 1)\n"
+                                 "abcdefghij1 := 1\nABCDEFGHIJ2 := 2\nother := 3",
+                                 "t.prg");
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.prog.callees.size(), 4u);
+    EXPECT_NE(r.prog.callees[0].library, nullptr);
+    EXPECT_EQ(r.prog.callees[0].library, r.prog.callees[1].library);
+    ASSERT_NE(r.prog.callees[2].builtin, nullptr);
+    EXPECT_STREQ(r.prog.callees[2].builtin->name, "SAVESCREEN");
+    EXPECT_STREQ(r.prog.callees[3].builtin->name, "SUBSTR");
+    // The first two variable names agree in their first ten characters: one slot.
+    EXPECT_EQ(r.prog.variables.size(), 2u);
+    // Past ten characters a name is not shortened to a known one.
+    EXPECT_EQ(errors_of("SUBSTRING('a', 1)\nPRNTX(1)"), "1:1: unknown function SUBSTRING\n2:1: unknown function PRNTX");
+}
+
+TEST(Parser, NestingIsBoundedWithAClearError) {
+    const auto nested = [](int depth, const char* open, const char* close) {
+        std::string s = "x := ";
+        for (int k = 0; k < depth; ++k) s += open;
+        s += "1";
+        for (int k = 0; k < depth; ++k) s += close;
+        return s;
+    };
+    const std::string too_deep = "expression nested more than " + std::to_string(max_nesting) + " levels deep";
+    EXPECT_EQ(errors_of(nested(max_nesting, "(", ")")), "");
+    EXPECT_EQ(errors_of(nested(max_nesting + 1, "(", ")")), "1:" + std::to_string(6 + max_nesting) + ": " + too_deep);
+    EXPECT_EQ(errors_of(nested(max_nesting, "{", "}")), "");
+    EXPECT_NE(errors_of(nested(max_nesting + 1, "{", "}")).find(too_deep), std::string::npos);
+    EXPECT_NE(errors_of(nested(100000, "LEN(", ")")).find(too_deep), std::string::npos);
+    EXPECT_NE(errors_of(nested(100000, "-", "")).find(too_deep), std::string::npos);
+    // A long line of operators is a flat list, not a deep tree.
+    std::string sum = "? 0";
+    for (int k = 0; k < 100000; ++k) sum += " + 1";
+    test::script_rig r;
+    EXPECT_EQ(r.run(sum).out, "100000\n");
+}
+
+TEST(Parser, ErrorCountIsCapped) {
+    std::string src;
+    for (int k = 0; k < 100; ++k) src += "x :=\n";
+    EXPECT_EQ(parse(src, "t.prg").errors.size(), max_errors);
+}
+
+TEST(Parser, DiagnosticFormat) {
+    const parse_result r = parse("\n  ? (", "dir/demo.prg");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].str(), "dir/demo.prg:2:6: error: expected an expression, found end of line");
+}
+
+}  // namespace
+}  // namespace scrfx::script

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "vt.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/ioctl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "support/page_text.hpp"
+#include "term/front_end.hpp"
+#include "term/session.hpp"
+#include "term/writer.hpp"
+
+namespace scrfx::term {
+namespace {
+
+// Each case runs a session in a child process on a pseudo-terminal and ends it one way; the
+// parent reads everything the child sent and looks at the terminal's modes afterwards.
+enum class ending { normal, error, interrupt, term, hangup, abort, segv, stop };
+
+struct outcome {
+    std::string bytes;
+    int status = 0;
+    bool echo = false, canonical = false;
+    bool stopped_once = false;
+};
+
+int child(ending how) {
+    int code = 0;
+    try {
+        session s(STDOUT_FILENO, STDIN_FILENO);
+        frame_writer w;
+        fd_sink out(STDOUT_FILENO);
+        std::array<std::uint8_t, 4000> cells{};
+        cells.fill(0x41);
+        w.present(page_view(cells), out);
+        switch (how) {
+        case ending::normal: break;
+        case ending::error: throw std::runtime_error("script error");
+        case ending::interrupt:
+            ::raise(SIGINT);
+            code = session::interrupted() ? 130 : 3;
+            break;
+        case ending::term: ::raise(SIGTERM); break;
+        case ending::hangup: ::raise(SIGHUP); break;
+        case ending::abort: std::abort();
+        case ending::segv: ::raise(SIGSEGV); break;
+        case ending::stop:
+            ::raise(SIGTSTP);
+            // Back after SIGCONT: the picture must be sent again.
+            if (session::take_repaint()) {
+                w.invalidate();
+                (void)!::write(STDOUT_FILENO, "<repaint>", 9);
+            }
+            break;
+        }
+    } catch (const std::exception&) {
+        code = 1;
+    }
+    (void)!::write(STDOUT_FILENO, "<end>", 5);
+    return code;
+}
+
+// Runs body in a child process whose standard input and output are an 80x25 pseudo-terminal;
+// with `signal` set, sends it to the child once the child has sent its first bytes.
+// With `keys`, also types a key every 50 ms from then on.
+outcome run_in_pty(const std::function<int()>& body, int signal = 0, bool keys = false) {
+    int master = -1, slave = -1;
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(master);
+        // A process group of its own, whose parent is in the same session: a stop really stops.
+        ::setpgid(0, 0);
+        ::dup2(slave, STDIN_FILENO);
+        ::dup2(slave, STDOUT_FILENO);
+        ::close(slave);
+        ::_exit(body());
+    }
+    outcome o;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool done = false;
+    auto next_key = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (keys && !o.bytes.empty() && !done && std::chrono::steady_clock::now() >= next_key) {
+            (void)!::write(master, "x", 1);
+            next_key += std::chrono::milliseconds(50);
+        }
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
+            char buf[8192];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n > 0) o.bytes.append(buf, static_cast<std::size_t>(n));
+            if (signal && !o.bytes.empty()) {
+                ::kill(pid, signal);
+                signal = 0;
+            }
+            continue;
+        }
+        if (done) break;  // exited and nothing more to read
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (r == pid && WIFSTOPPED(status)) {
+            o.stopped_once = true;
+            ::kill(pid, SIGCONT);
+        } else if (r == pid) {
+            o.status = status;
+            done = true;
+        }
+    }
+    if (!done) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ADD_FAILURE() << "the child did not end";
+    }
+    termios t{};
+    ::tcgetattr(slave, &t);
+    o.echo = (t.c_lflag & ECHO) != 0;
+    o.canonical = (t.c_lflag & ICANON) != 0;
+    ::close(master);
+    ::close(slave);
+    return o;
+}
+
+std::size_t count(const std::string& s, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t k = s.find(what); k != std::string::npos; k = s.find(what, k + 1)) ++n;
+    return n;
+}
+
+const std::string setup = setup_sequence;
+const std::string restore = restore_sequence;
+
+TEST(Session, EveryEndingGivesTheTerminalBack) {
+    struct {
+        const char* name;
+        ending how;
+        int exit_code;  // -1: ended by the signal below
+        int signal;
+        const char* tail;  // what the child sends after the restore
+    } const cases[] = {
+        {"normal end", ending::normal, 0, 0, "<end>"},
+        {"script error", ending::error, 1, 0, "<end>"},
+        {"Ctrl-C", ending::interrupt, 130, 0, "<end>"},
+        {"SIGTERM", ending::term, -1, SIGTERM, ""},
+        {"SIGHUP", ending::hangup, -1, SIGHUP, ""},
+        {"abort", ending::abort, -1, SIGABRT, ""},
+        {"SIGSEGV", ending::segv, -1, SIGSEGV, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const outcome o = run_in_pty([&] { return child(c.how); });
+        EXPECT_EQ(o.bytes.rfind(setup, 0), 0u) << "starts by taking the terminal";
+        EXPECT_EQ(count(o.bytes, restore), 1u);
+        const std::size_t frame = o.bytes.find("AAAA");
+        ASSERT_NE(frame, std::string::npos);
+        EXPECT_GT(o.bytes.find(restore), frame);
+        EXPECT_EQ(o.bytes.substr(o.bytes.find(restore) + restore.size()), c.tail);
+        EXPECT_TRUE(o.echo);
+        EXPECT_TRUE(o.canonical);
+        if (c.exit_code >= 0) {
+            ASSERT_TRUE(WIFEXITED(o.status));
+            EXPECT_EQ(WEXITSTATUS(o.status), c.exit_code);
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(o.status));
+            EXPECT_EQ(WTERMSIG(o.status), c.signal);
+        }
+    }
+}
+
+TEST(Session, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+    const outcome o = run_in_pty([] { return child(ending::stop); });
+    EXPECT_TRUE(o.stopped_once);
+    const std::string want_order[] = {setup, "AAAA", restore, setup, "<repaint>", restore, "<end>"};
+    std::size_t at = 0;
+    for (const auto& part : want_order) {
+        const std::size_t k = o.bytes.find(part, at);
+        ASSERT_NE(k, std::string::npos) << "missing, in order: " << testing::PrintToString(part);
+        at = k + part.size();
+    }
+    EXPECT_TRUE(o.echo);
+    EXPECT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0);
+}
+
+TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
+    int master = -1, slave = -1;
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = 132;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    const char* term_was = std::getenv("TERM");
+    const std::string saved_term = term_was ? term_was : "";
+    ::setenv("TERM", "xterm-256color", 1);
+    terminal_size size;
+    EXPECT_EQ(check_live(slave, &size), live_refusal::too_small);
+    EXPECT_EQ(size.rows, 24);
+    EXPECT_EQ(size.cols, 132);
+    EXPECT_EQ(too_small_message(size),
+              "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ::ioctl(master, TIOCSWINSZ, &ws);
+    EXPECT_EQ(check_live(slave), std::nullopt);
+    ::setenv("TERM", "dumb", 1);
+    EXPECT_EQ(check_live(slave), live_refusal::dumb_terminal);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    EXPECT_EQ(check_live(pipe_fds[1]), live_refusal::not_a_terminal);
+    for (int fd : {master, slave, pipe_fds[0], pipe_fds[1]}) ::close(fd);
+    if (term_was) ::setenv("TERM", saved_term.c_str(), 1);
+    else ::unsetenv("TERM");
+}
+
+TEST(FrontEnd, ShowsEachCallAndLeavesTheTerminalAsItWas) {
+    const outcome o = run_in_pty([] {
+        test::rig r;
+        live_options opts;
+        opts.no_wait = true;
+        front_end view(r.screen, opts, STDOUT_FILENO, STDIN_FILENO);
+        r.call("PRNT", {test::num(5), test::num(10), test::str("Hello \xC9\xCD\xBB"), test::num(0x1F)});
+        view.finish();
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0);
+    const std::size_t restored = o.bytes.rfind(restore);
+    ASSERT_NE(restored, std::string::npos);
+    EXPECT_EQ(restored + restore.size(), o.bytes.size());
+    test::vt term;
+    term.feed(o.bytes.substr(0, restored));
+    std::string shown;
+    for (int c = 10; c < 19; ++c) shown += term.at(5, c).glyph;
+    EXPECT_EQ(shown, "Hello ╔═╗");
+    EXPECT_EQ(term.at(5, 10).fg, 97);
+    EXPECT_EQ(term.at(5, 10).bg, 44);
+    EXPECT_TRUE(o.echo && o.canonical);
+}
+
+TEST(FrontEnd, CtrlCStopsAnAnimationAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    const outcome o = run_in_pty(
+        [] {
+            test::rig r;
+            r.screen.set_step_ns(1'000'000);
+            front_end view(r.screen, {}, STDOUT_FILENO, STDIN_FILENO);
+            // A pause of 100 seconds, as a long animation would make.
+            r.screen.begin_call();
+            r.screen.pause(100'000);
+            r.screen.end_call();
+            if (!view.interrupted()) return 3;
+            view.finish();  // no key wait after Ctrl-C
+            return 130;
+        },
+        SIGINT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(WIFEXITED(o.status));
+    EXPECT_EQ(WEXITSTATUS(o.status), 130);
+    EXPECT_EQ(count(o.bytes, restore), 1u);
+    EXPECT_TRUE(o.echo && o.canonical);
+}
+
+TEST(FrontEnd, AKeyEndsTheHold) {
+    const auto start = std::chrono::steady_clock::now();
+    const outcome o = run_in_pty(
+        [] {
+            test::rig r;
+            live_options opts;
+            opts.hold = std::chrono::seconds(30);
+            front_end view(r.screen, opts, STDOUT_FILENO, STDIN_FILENO);
+            view.finish();
+            return 0;
+        },
+        0, true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0);
+    EXPECT_EQ(count(o.bytes, restore), 1u);
+}
+
+TEST(FrontEnd, ATerminalResizedTooSmallGetsANoticeUntilItGrowsAgain) {
+    const outcome o = run_in_pty([] {
+        test::rig r;
+        live_options opts;
+        opts.no_wait = true;
+        front_end view(r.screen, opts, STDOUT_FILENO, STDIN_FILENO);
+        auto resize = [](unsigned short rows, unsigned short cols) {
+            winsize ws{};
+            ws.ws_row = rows;
+            ws.ws_col = cols;
+            ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &ws);
+            ::raise(SIGWINCH);
+        };
+        resize(20, 70);
+        r.call("PRNT", {test::num(3), test::num(3), test::str("hidden"), test::num(0x1F)});
+        resize(30, 100);
+        r.call("PRNT", {test::num(4), test::num(3), test::str("shown"), test::num(0x1F)});
+        view.finish();
+        return 0;
+    });
+    const std::size_t notice = o.bytes.find("the terminal is 70×20");
+    ASSERT_NE(notice, std::string::npos);
+    const std::size_t repaint = o.bytes.find("\x1b[2J", notice);
+    ASSERT_NE(repaint, std::string::npos);
+    EXPECT_EQ(o.bytes.substr(notice, repaint - notice).find("hidden"), std::string::npos);
+    // Centred in 100x30: the page's row 4, column 0 is the terminal's row 7, column 11.
+    EXPECT_NE(o.bytes.find("\x1b[7;11H", repaint), std::string::npos);
+    EXPECT_NE(o.bytes.find("shown", repaint), std::string::npos);
+    EXPECT_NE(o.bytes.find("hidden", repaint), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scrfx::term

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# End to end in a real terminal: scrfx demo in a detached 80x25 tmux pane. The pane must show
+# the demo's boxes and text while it runs and the shell again, cursor visible, once it has
+# ended: normally, after a key, and after Ctrl-C in the middle of an animation.
+#   tmux_demo.sh SCRFX
+set -uo pipefail
+scrfx=$1
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipping the terminal test"
+  exit 77
+fi
+
+sock="scrfx-test-$$-$RANDOM"
+work=$(mktemp -d)
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -t t -p 2>/dev/null
+  exit 1
+}
+
+# Waits up to 15 s until the pane's text contains $1 (a fixed string).
+wait_for_text() {
+  for _ in $(seq 150); do
+    tm capture-pane -t t -p | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the pane never showed '$1'"
+}
+
+# Waits up to 15 s until tmux reports $2 for the format $1.
+wait_for_state() {
+  for _ in $(seq 150); do
+    [ "$(tm display-message -t t -p "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 stayed '$(tm display-message -t t -p "$1")', expected '$2'"
+}
+
+shell_is_back() {
+  wait_for_text "$1"
+  wait_for_state '#{alternate_on}' 0
+  wait_for_state '#{cursor_flag}' 1
+}
+
+tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' TERM=xterm-256color bash --norc --noprofile" || fail "tmux did not start"
+tm set-option -t t status off >/dev/null
+wait_for_text '$'
+
+# 1. Unpaced and without waiting: over at once, but every frame went through the pane.
+tm pipe-pane -t t -o "cat > '$work/stream'"
+tm send-keys -t t "'$scrfx' demo --no-wait --step-ns 0; echo rc=\$?" Enter
+shell_is_back "rc=0"
+tm pipe-pane -t t
+# Unchanged cells are not sent again, so look for words, not whole lines.
+for text in STOCKMASTER Stock Daily BIGELEM Lindqvist "╔" "═" "╝" "┌" "░"; do
+  grep -qF -- "$text" "$work/stream" || fail "the demo never sent '$text'"
+done
+echo "ok: demo --no-wait --step-ns 0 drew the screen and gave the shell back"
+
+# 2. Waiting for a key: the final screen stays, with the cursor hidden, until a key.
+tm send-keys -t t "clear; '$scrfx' demo --step-ns 0; echo rc=\$?" Enter
+wait_for_text "How this screen was drawn"
+wait_for_state '#{alternate_on}' 1
+wait_for_state '#{cursor_flag}' 0
+capture=$(tm capture-pane -t t -p)
+for text in " STOCKMASTER 2.1 " "╔═ Stock on hand ═" "│ 10342 Lindqvist 212.85 │" "4 sales    posted √" \
+            "╒═ Reorder list ═" "BIGELEM longest name: 24" "└─────"; do
+  grep -qF -- "$text" <<<"$capture" || fail "the final screen lacks '$text'"
+done
+tm send-keys -t t q
+shell_is_back "rc=0"
+echo "ok: the final screen stayed until a key, then the shell came back"
+
+# 3. Ctrl-C in the middle of an animation: at 1 ms a step the demo would take minutes.
+tm send-keys -t t "clear; '$scrfx' demo --step-ns 1000000; echo rc=\$?" Enter
+wait_for_text "Stock on hand"
+wait_for_state '#{cursor_flag}' 0
+start=$(date +%s)
+tm send-keys -t t C-c
+shell_is_back "rc=130"
+[ $(( $(date +%s) - start )) -le 5 ] || fail "Ctrl-C took more than 5 s to end the demo"
+echo "ok: Ctrl-C mid-animation stopped the demo and gave the shell back"

@@ -1,0 +1,96 @@
+// A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR, ED 2) and
+// UTF-8 glyphs to an 80x25 grid, so a test can check what a terminal would show after frames.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scrfx::test {
+
+struct vt {
+    struct cell {
+        std::string glyph = " ";
+        int fg = 39, bg = 49;
+        bool blink = false;
+        friend bool operator==(const cell&, const cell&) = default;
+    };
+    int rows, cols;
+    std::vector<cell> grid;
+    int row = 0, col = 0;
+    cell pen;
+    std::string unknown;  // escape sequences this terminal does not know
+
+    explicit vt(int r = 25, int c = 80) : rows(r), cols(c), grid(static_cast<std::size_t>(r * c)) {}
+
+    cell& at(int r, int c) { return grid[static_cast<std::size_t>(r * cols + c)]; }
+
+    void feed(std::string_view s) {
+        std::size_t k = 0;
+        while (k < s.size()) {
+            const auto b = static_cast<unsigned char>(s[k]);
+            if (b == 0x1b && k + 1 < s.size() && s[k + 1] == '[') {
+                std::size_t e = k + 2;
+                while (e < s.size() && !(s[e] >= 0x40 && s[e] <= 0x7e)) ++e;
+                csi(s.substr(k + 2, e - k - 2), e < s.size() ? s[e] : '\0');
+                k = e + 1;
+                continue;
+            }
+            std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            if (row < rows && col < cols) {
+                cell& c = at(row, col);
+                c = pen;
+                c.glyph = std::string(s.substr(k, n));
+            }
+            ++col;
+            k += n;
+        }
+    }
+
+    void csi(std::string_view params, char final) {
+        std::vector<int> p;
+        int v = -1;
+        bool priv = !params.empty() && params[0] == '?';
+        for (char ch : params.substr(priv ? 1 : 0)) {
+            if (ch == ';') {
+                p.push_back(v < 0 ? 0 : v);
+                v = -1;
+            } else {
+                v = (v < 0 ? 0 : v * 10) + (ch - '0');
+            }
+        }
+        p.push_back(v < 0 ? 0 : v);
+        if (priv) return;
+        switch (final) {
+        case 'H': row = (p.size() > 0 && p[0] ? p[0] : 1) - 1; col = (p.size() > 1 && p[1] ? p[1] : 1) - 1; break;
+        case 'G': col = (p[0] ? p[0] : 1) - 1; break;
+        case 'J':
+            if (p[0] == 2) for (auto& c : grid) c = cell{" ", pen.fg, pen.bg, false};
+            break;
+        case 'm':
+            for (int x : p) {
+                if (x == 0) pen = cell{};
+                else if (x == 5) pen.blink = true;
+                else if (x == 25) pen.blink = false;
+                else if ((x >= 30 && x <= 37) || (x >= 90 && x <= 97)) pen.fg = x;
+                else if ((x >= 40 && x <= 47) || (x >= 100 && x <= 107)) pen.bg = x;
+                else unknown += "m" + std::to_string(x);
+            }
+            break;
+        default: unknown += final;
+        }
+    }
+
+    std::string text() const {
+        std::string out;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) out += grid[static_cast<std::size_t>(r * cols + c)].glyph;
+            out += '\n';
+        }
+        return out;
+    }
+};
+
+}  // namespace scrfx::test

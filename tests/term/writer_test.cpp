@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pc/adapter.hpp"
+#include "term/glyph.hpp"
+#include "term/live_view.hpp"
+#include "term/writer.hpp"
+#include "vt.hpp"
+
+namespace scrfx::term {
+namespace {
+
+// Records every write separately, so a test sees how many writes a frame took.
+struct recording_sink final : sink {
+    std::vector<std::string> writes;
+    void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+    std::string all() const {
+        std::string s;
+        for (const auto& w : writes) s += w;
+        return s;
+    }
+};
+
+struct page {
+    std::array<std::uint8_t, 4000> cells{};
+    page(std::uint8_t ch = 0x20, std::uint8_t attr = 0x07) {
+        for (std::size_t k = 0; k < cells.size(); k += 2) cells[k] = ch, cells[k + 1] = attr;
+    }
+    void put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+        const auto off = static_cast<std::size_t>((row * 80 + col) * 2);
+        cells[off] = ch;
+        cells[off + 1] = attr;
+    }
+    page_view view() const { return page_view(cells); }
+};
+
+
+TEST(Writer, FirstFrameClearsAndSendsEveryCell) {
+    frame_writer w;
+    const page blue(0xB0, 0x17);  // the light shade on blue, a typical backdrop
+    const std::string out(w.render(blue.view()));
+    std::string want = "\x1b[0m\x1b[2J";
+    for (int r = 1; r <= 25; ++r) {
+        want += "\x1b[" + std::to_string(r) + ";1H";
+        if (r == 1) want += "\x1b[37;44m";
+        for (int c = 0; c < 80; ++c) want += "░";
+    }
+    EXPECT_EQ(out, want);
+    EXPECT_LT(out.size(), 6300u);  // a few KB: 2000 three-byte glyphs and little else
+}
+
+TEST(Writer, UnchangedFrameEmitsNothing) {
+    frame_writer w;
+    page p(0x20, 0x1F);
+    p.put(3, 4, 'X', 0x4E);
+    (void)w.render(p.view());
+    EXPECT_EQ(w.render(p.view()), "");
+    recording_sink s;
+    w.present(p.view(), s);
+    EXPECT_TRUE(s.writes.empty());
+}
+
+TEST(Writer, ChangesOnlyWhatDiffers) {
+    frame_writer w;
+    page p(0x20, 0x1F);
+    (void)w.render(p.view());
+
+    // One cell: one absolute move, one SGR, one glyph.
+    p.put(5, 10, 0xC9, 0x4E);
+    EXPECT_EQ(w.render(p.view()), "\x1b[6;11H\x1b[93;41m╔");
+    // Same colours as the pen left them: no SGR at all.
+    p.put(5, 11, 0xCD, 0x4E);
+    EXPECT_EQ(w.render(p.view()), "\x1b[6;12H═");
+    // A character change alone, back in the backdrop colour: only the foreground differs from
+    // the pen? No: both differ from yellow on red, so both are named.
+    p.put(5, 10, 'A', 0x1F);
+    EXPECT_EQ(w.render(p.view()), "\x1b[6;11H\x1b[97;44mA");
+    // Attribute alone, foreground only.
+    p.put(5, 10, 'A', 0x1E);
+    EXPECT_EQ(w.render(p.view()), "\x1b[6;11H\x1b[93mA");
+    // A run in one row: positioned once; a gap in the row: an absolute column move.
+    p.put(7, 0, 'a', 0x1E);
+    p.put(7, 1, 'b', 0x1E);
+    p.put(7, 9, 'c', 0x1E);
+    p.put(8, 79, 'd', 0x1E);
+    EXPECT_EQ(w.render(p.view()), "\x1b[8;1Hab\x1b[10Gc\x1b[9;80Hd");
+}
+
+TEST(Writer, BlanksThatLookAlikeAreNotResent) {
+    frame_writer w;
+    page p(0x20, 0x07);
+    (void)w.render(p.view());
+    p.put(0, 0, 0x00, 0x07);
+    p.put(0, 1, 0xFF, 0x07);
+    EXPECT_EQ(w.render(p.view()), "");
+}
+
+TEST(Writer, WithoutColourOnlyCharactersCount) {
+    frame_writer w(colour_options{false, bit7::bright_background});
+    page p(0x20, 0x1F);
+    const std::string first(w.render(p.view()));
+    EXPECT_EQ(first.find('m', 4), std::string::npos);  // no SGR after the reset: no colour at all
+    EXPECT_EQ(first.substr(0, 14), "\x1b[0m\x1b[2J\x1b[1;1H");
+    p.put(2, 2, ' ', 0x4E);
+    EXPECT_EQ(w.render(p.view()), "");
+    p.put(2, 2, 'Z', 0x4E);
+    EXPECT_EQ(w.render(p.view()), "\x1b[3;3HZ");
+}
+
+TEST(Writer, BlinkModeShowsBit7AsBlink) {
+    frame_writer w(colour_options{true, bit7::blink});
+    page p(0x20, 0x1F);
+    (void)w.render(p.view());
+    p.put(0, 0, '!', 0x9F);
+    EXPECT_EQ(w.render(p.view()), "\x1b[1;1H\x1b[5m!");
+    p.put(0, 1, '?', 0x1F);
+    EXPECT_EQ(w.render(p.view()), "\x1b[1;2H\x1b[25m?");
+}
+
+TEST(Writer, OriginAndInvalidateRepaintEverything) {
+    frame_writer w;
+    page p(0x20, 0x07);
+    (void)w.render(p.view());
+    w.set_origin(3, 10);
+    const std::string moved(w.render(p.view()));
+    EXPECT_EQ(moved.substr(0, 23), "\x1b[0m\x1b[2J\x1b[4;11H\x1b[37;40m");
+    EXPECT_NE(moved.find("\x1b[28;11H"), std::string::npos);
+    w.invalidate();
+    EXPECT_EQ(w.render(p.view()), moved);
+}
+
+TEST(Writer, TerminalShowsThePageAfterAnySequenceOfFrames) {
+    // Random damage, random attributes: after every frame a terminal fed the bytes shows the
+    // page exactly, whatever was skipped as unchanged.
+    std::mt19937 rng(12345);
+    for (bit7 mode : {bit7::bright_background, bit7::blink}) {
+        frame_writer w(colour_options{true, mode});
+        test::vt term;
+        page p(0x20, 0x07);
+        for (int frame = 0; frame < 40; ++frame) {
+            const int changes = static_cast<int>(rng() % 60);
+            for (int k = 0; k < changes; ++k)
+                p.put(static_cast<int>(rng() % 25), static_cast<int>(rng() % 80), static_cast<std::uint8_t>(rng()),
+                      static_cast<std::uint8_t>(rng()));
+            term.feed(w.render(p.view()));
+            ASSERT_TRUE(term.unknown.empty()) << term.unknown;
+            for (int r = 0; r < 25; ++r)
+                for (int c = 0; c < 80; ++c) {
+                    const auto off = static_cast<std::size_t>((r * 80 + c) * 2);
+                    const style s = style_for(p.cells[off + 1], mode);
+                    const test::vt::cell& got = term.at(r, c);
+                    ASSERT_EQ(got.glyph, std::string(glyph_utf8(p.cells[off]))) << r << "," << c << " frame " << frame;
+                    ASSERT_EQ(got.fg, sgr_fg(s.fg)) << r << "," << c;
+                    ASSERT_EQ(got.bg, sgr_bg(s.bg)) << r << "," << c;
+                    ASSERT_EQ(got.blink, s.blink) << r << "," << c;
+                }
+        }
+    }
+}
+
+// Pacing: frames follow paced time (steps x step length), never the wall clock.
+struct paced : ::testing::Test {
+    pc::adapter screen;
+    frame_writer writer;
+    recording_sink out;
+    live_view view{writer, out};
+
+    void scribble(int n) {
+        std::uint8_t* cells = screen.page(0xB800);
+        cells[static_cast<std::size_t>(n % 2000) * 2] = static_cast<std::uint8_t>('A' + n % 26);
+    }
+};
+
+TEST_F(paced, AtMostOneFramePer16msOfPacedTimeAndOneAtCallEnd) {
+    screen.set_step_ns(1'000'000);  // 1 ms per counting step
+    for (int k = 0; k < 100; ++k) {
+        scribble(k);
+        view.on_pause(screen, 1);
+    }
+    // Pauses begin at 0, 1, ..., 99 ms of paced time: frames at 0, 16, 32, 48, 64, 80, 96.
+    EXPECT_EQ(out.writes.size(), 7u);
+    scribble(100);
+    view.on_call_end(screen);
+    ASSERT_EQ(out.writes.size(), 8u);
+    EXPECT_NE(out.writes.back().find('W'), std::string::npos);  // the last change is never lost
+    EXPECT_EQ(view.paced_ns(), 100'000'000u);
+}
+
+TEST_F(paced, LongPausesEachGetAFrameAndStepFreePausesNone) {
+    screen.set_step_ns(1'000'000);
+    for (int k = 0; k < 5; ++k) {
+        scribble(k);
+        view.on_pause(screen, 20);  // 20 ms each
+        view.on_pause(screen, 0);
+    }
+    EXPECT_EQ(out.writes.size(), 5u);
+}
+
+TEST_F(paced, UnpacedRunsShowTheFirstPauseAndEveryCallEnd) {
+    for (int k = 0; k < 50; ++k) {
+        scribble(k);
+        view.on_pause(screen, 3);
+    }
+    EXPECT_EQ(out.writes.size(), 1u);
+    view.on_call_end(screen);
+    view.on_call_end(screen);  // nothing new: nothing sent
+    EXPECT_EQ(out.writes.size(), 2u);
+}
+
+TEST_F(paced, FramesComeFromTheActiveSegment) {
+    screen.add_observer(&view);
+    screen.set_mode(7);
+    screen.page(0xB000)[0] = 'M';
+    screen.page(0xB800)[0] = 'C';
+    screen.begin_call();
+    screen.end_call();
+    screen.remove_observer(&view);
+    ASSERT_EQ(out.writes.size(), 1u);
+    EXPECT_NE(out.writes[0].find("M"), std::string::npos);
+    EXPECT_EQ(out.writes[0].find("C"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scrfx::term
