@@ -160,10 +160,8 @@ value STOD(host&, std::span<const value> args) {
     const std::string_view s = string_arg(args, 1, "STOD");
     // An empty or blank string is the host's way of writing the empty date.
     if (std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; })) return value(date{0});
-    // The string is shown by its glyphs, so a control byte in it cannot break the one-line message.
-    const auto bad = [&] {
-        refuse(1, "STOD needs a date as \"YYYYMMDD\", not \"" + pc::cp437_to_utf8(s.substr(0, 40)) + "\"");
-    };
+    // Shown as glyphs, so no byte of the script's string can break the one-line message.
+    const auto bad = [&] { refuse(1, "STOD needs a date as \"YYYYMMDD\", not \"" + pc::cp437_to_utf8(s.substr(0, 40)) + "\""); };
     if (s.size() != 8 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) bad();
     int ymd = 0;
     std::from_chars(s.data(), s.data() + s.size(), ymd);

@@ -38,6 +38,13 @@ TEST(Evaluator, PrintFormats) {
     });
 }
 
+TEST(Evaluator, FormatValueShowsAValueAsPrintDoes) {
+    EXPECT_EQ(script::format_value(rt::value::arr({str("a"), num(-0.0), rt::value::arr(), nil()})), "{\"a\", 0, {}, NIL}");
+    EXPECT_EQ(script::format_value(str("a b")), "a b");
+    EXPECT_EQ(script::format_value(by_ref(num(2.5))), "2.5");
+    EXPECT_EQ(script::format_value(rt::value(rt::date{19931222})), "19931222");
+}
+
 TEST(Evaluator, OperatorsAndTheirErrors) {
     expect_cases({
         {"? 1 + 2 * 3 - 4 / 2, (1 + 2) * 3, -(-2), - 2 * 3, 2 - -1", "5 9 2 -6 3\n", ""},
@@ -115,9 +122,8 @@ TEST(Builtins, BadArgumentsAreRuntimeErrorsAtTheArgument) {
         {"? LEN()", "", "1:3: LEN takes 1 argument, not 0"},
         {"? STOD('2026122')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"2026122\""},
         {"? STOD('20230229')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"20230229\""},
-        // Control bytes are shown as their glyphs: the message stays one line.
-        {"? STOD('2023' + CHR(13) + CHR(10) + CHR(0) + '01')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"2023♪◙ 01\""},
         {"? STOD('19001301')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"19001301\""},
+        {"? STOD('12' + CHR(10) + CHR(201) + '45678')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"12◙╔45678\""},
         {"? STOD(20261222)", "", "1:8: STOD needs a string as argument 1, not a number"},
         {"? VIDEOMODE(256)", "", "1:13: VIDEOMODE: the mode must be a whole number 0 to 255"},
         {"? VIDEOMODE(-1)", "", "1:13: VIDEOMODE: the mode must be a whole number 0 to 255"},
