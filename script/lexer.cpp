@@ -72,6 +72,8 @@ private:
         return i_ + ahead < src_.size() ? static_cast<unsigned char>(src_[i_ + ahead]) : 0;
     }
     position here() const { return {line_, col_}; }
+    // A line ends at LF, CRLF, or a lone CR as old editors wrote it.
+    bool at_line_end() const { return byte() == '\n' || byte() == '\r'; }
 
     // The character at the cursor; in code page 437 mode every byte is one character.
     decoded current() const {
@@ -103,7 +105,7 @@ private:
 
     // Skips to the end of the line, still checking that the text is UTF-8.
     void skip_line() {
-        while (i_ < src_.size() && byte() != '\n') {
+        while (i_ < src_.size() && !at_line_end()) {
             const decoded d = current();
             if (!d.ok) return invalid_utf8();
             advance(d.len);
@@ -130,18 +132,18 @@ private:
 
     void step() {
         const unsigned char c = byte();
-        if (c == '\n') {
+        if (c == '\r' && byte(1) == '\n') {
+            ++i_;  // part of the line end: no column
+            return;
+        }
+        if (c == '\n' || c == '\r') {
             emit(token_kind::end_of_line, here());
             ++i_;
             ++line_;
             col_ = 1;
             return;
         }
-        if (c == '\r' && byte(1) == '\n') {
-            ++i_;  // part of the line end: no column
-            return;
-        }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') return advance(1);
+        if (c == ' ' || c == '\t' || c == '\f' || c == '\v') return advance(1);
         if ((c == '/' && byte(1) == '/') || (c == '&' && byte(1) == '&') || (c == '*' && at_line_start_))
             return skip_line();
         const position p = here();
@@ -231,7 +233,7 @@ private:
         advance(1);
         std::string bytes;
         while (true) {
-            if (i_ >= src_.size() || byte() == '\n' || (byte() == '\r' && byte(1) == '\n'))
+            if (i_ >= src_.size() || at_line_end())
                 return fail_line(p, std::string("unterminated string: the closing ") + quote + " is missing on this line");
             if (byte() == static_cast<unsigned char>(quote)) break;
             const position at = here();
