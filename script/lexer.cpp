@@ -58,6 +58,8 @@ public:
     lexer(std::string_view src, std::string_view file, source_encoding enc) : src_(src), file_(file), enc_(enc) {}
 
     lex_result run() {
+        // DOS editors end a text file with a Ctrl-Z byte.
+        if (src_.ends_with('\x1A')) src_.remove_suffix(1);
         if (enc_ == source_encoding::utf8 && src_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
         if (enc_ == source_encoding::cp437 && src_.substr(0, 3) == "\xEF\xBB\xBF")
             fail_line({1, 1}, "the file starts with a UTF-8 byte-order mark; read it as UTF-8, without --cp437");
