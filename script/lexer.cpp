@@ -97,7 +97,10 @@ private:
         at_line_start_ = k == token_kind::end_of_line;
     }
 
-    void error(position p, std::string message) { out_.errors.push_back({file_, p, std::move(message)}); }
+    // Past max_errors nobody reads them: the rest are not kept.
+    void error(position p, std::string message) {
+        if (out_.errors.size() < max_errors) out_.errors.push_back({file_, p, std::move(message)});
+    }
 
     void invalid_utf8() {
         error(here(), "invalid UTF-8 (byte " + hex2(byte()) + "); for a file in code page 437, run with --cp437");
