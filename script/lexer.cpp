@@ -124,14 +124,15 @@ private:
         if (!fatal_) emit(token_kind::bad, p);
     }
 
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
     std::string describe_char(decoded d) const {
-        if (enc_ == source_encoding::cp437 && d.cp >= 0x80)
-            return "'" + pc::cp437_to_utf8(std::string(1, static_cast<char>(d.cp))) + "' (byte " + hex2(d.cp) + ")";
-        if (d.cp < 0x20 || d.cp == 0x7F || (d.cp >= 0x80 && d.cp < 0xA0)) return code_point(d.cp);
+        const bool legacy = enc_ == source_encoding::cp437 && d.cp >= 0x80;
+        if (!legacy && (d.cp < 0x20 || d.cp == 0x7F || (d.cp >= 0x80 && d.cp < 0xA0))) return code_point(d.cp);
         std::string s = "'";
-        pc::append_utf8(s, d.cp);
-        s += "'";
-        if (d.cp >= 0x80) s += " (" + code_point(d.cp) + ")";
+        pc::append_utf8(s, legacy ? pc::cp437_glyph(static_cast<std::uint8_t>(d.cp)) : d.cp);
+        s += '\'';
+        if (legacy) s += " (byte " + hex2(d.cp) + ")";
+        else if (d.cp >= 0x80) s += " (" + code_point(d.cp) + ")";
         return s;
     }
 
