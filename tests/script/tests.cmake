@@ -36,6 +36,8 @@ if(TARGET scrfx_cli)
   scrfx_cli_test(no_command 2 ERR "^scrfx: no command given ${hint}")
   scrfx_cli_test(unknown_command 2 ERR "^scrfx: unknown command 'draw' ${hint}" draw)
   scrfx_cli_test(unknown_option 2 ERR "^scrfx: unknown option '--colour' ${hint}" run print_formats.prg --colour)
+  scrfx_cli_test(option_before_command 2 ERR "^scrfx: option '--mode' goes after the command, as in 'scrfx run FILE --mode' ${hint}"
+    --mode 7 run print_formats.prg)
   scrfx_cli_test(missing_value 2 ERR "^scrfx: option '--dump' needs a value PATH ${hint}" run print_formats.prg --dump)
   scrfx_cli_test(bad_mode 2 ERR "^scrfx: --mode needs a video mode 0 to 255, not '256' ${hint}" run print_formats.prg --mode 256)
   scrfx_cli_test(bad_step_ns 2 ERR "^scrfx: --step-ns needs .* not '-5' ${hint}" run print_formats.prg --step-ns -5)
