@@ -140,7 +140,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
         if (!o.quiet) write_stdout(term::ansi_text(screen.active_page(), colours));
     } else if (!o.quiet && !live.live) {
-        write_stdout(page_as_text(screen.active_page()));
+        write_stdout(term::plain_text(screen.active_page()));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         report("cannot write to standard output");
