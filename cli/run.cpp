@@ -17,8 +17,10 @@ namespace scrfx::cli {
 
 namespace {
 
-// Scripts are small; this only keeps a wrong file (a disk image, a log) from being slurped.
-constexpr std::uintmax_t max_script_size = std::uintmax_t{64} << 20;
+// Scripts are small, and parsing keeps some tens of bytes per byte of text (a node for every
+// skipped argument of f(,,,)): a few MiB is far past any real script and keeps a wrong or
+// hostile file from taking gigabytes.
+constexpr std::uintmax_t max_script_size = std::uintmax_t{4} << 20;
 
 void report(std::string_view message) { std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data()); }
 

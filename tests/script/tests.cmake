@@ -54,4 +54,12 @@ if(TARGET scrfx_cli)
   scrfx_cli_test(run_help 0 OUT "^usage:" run --help)
   scrfx_cli_test(version 0 OUT "^scrfx [0-9]+\\.[0-9]+\\.[0-9]+\n$" --version)
   scrfx_cli_test(mode_in_hex 0 OUT "^7\n" run mode.prg --mode 0x07 --quiet)
+
+  # A script past the size limit is refused before it is parsed: parsing keeps some tens of bytes
+  # per byte of text, so a hostile file of commas must not reach it.
+  add_test(NAME cli.too_large
+    COMMAND bash -c "f=$(mktemp) && trap 'rm -f $f' EXIT && head -c 4194305 /dev/zero | tr '\\0' , > $f && \
+                     \"$0\" run $f 2>&1 | grep -q 'larger than 4 MiB$' && ! \"$0\" run $f 2>/dev/null"
+            $<TARGET_FILE:scrfx_cli>)
+  set_tests_properties(cli.too_large PROPERTIES LABELS script TIMEOUT 60)
 endif()
