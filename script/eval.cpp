@@ -141,10 +141,11 @@ private:
     }
 
     rt::value eval(const node& n) {
+        if (n.kind == node_kind::skipped) return {};  // it has no position to stop at
         tick(n.pos);
         switch (n.kind) {
-            case node_kind::literal:
-            case node_kind::skipped: return n.literal;
+            case node_kind::skipped:
+            case node_kind::literal: return n.literal;
             case node_kind::variable: return *assigned(n);
             case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
             case node_kind::array: return array(n);
