@@ -134,6 +134,11 @@ TEST(Builtins, BadArgumentsAreRuntimeErrorsAtTheArgument) {
     });
 }
 
+TEST(Builtins, AnyArgumentCountIsNamedAsItIs) {
+    script_rig r;
+    EXPECT_EQ(r.run("? CHR(" + std::string(1'000'001, ',') + ")").error, "1:3: CHR takes 1 argument, not 1000002");
+}
+
 TEST(Builtins, SaveAndRestoreScreen) {
     script_rig r2;
     const script_outcome o2 = r2.run(
