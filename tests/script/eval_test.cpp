@@ -228,6 +228,18 @@ TEST(Limits, ArraysBuiltThroughVariablesStayShallowAndPrintBounded) {
     EXPECT_EQ(r.run(doubling, script::limits{100000}).error, "63:1: step limit of 100000 exceeded");
 }
 
+TEST(Limits, StringsHeldAtOnceAreBounded) {
+    // Each line keeps another 16 MB: without a bound, a few thousand such lines exhaust memory.
+    std::string src = "s := SPACE(16000000)\n";
+    for (int k = 1; k <= 10; ++k) src += "t" + std::to_string(k) + " := s + ''\n";
+    script_rig r;
+    EXPECT_EQ(r.run(src).error, "9:9: the script holds more than 134217728 bytes of strings");
+    // Reassigning frees the old value, so the same lines on one variable run to the end.
+    std::string reuse = "s := SPACE(16000000)\n";
+    for (int k = 1; k <= 10; ++k) reuse += "t := s + ''\n";
+    EXPECT_EQ(r.run(reuse).error, "");
+}
+
 TEST(Limits, ConcatenationIsBounded) {
     script_rig r;
     EXPECT_EQ(r.run("s := SPACE(16777216)\nt := s + 'x'").error,
