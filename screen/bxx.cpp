@@ -35,7 +35,10 @@ void BXX() noexcept {
     const int position = host_param_int(6);
     sword shadow_attr = host_param_int(7);
     if (shadow_attr < 0) shadow_attr = 7;
-    const frame f = frame_from(host_param_str(8), host_param_strlen(8));
+    // The frame before its length, in statements of their own: as arguments of one call the
+    // two reads would come in whatever order the compiler picks.
+    const char* frame_str = host_param_str(8);
+    const frame f = frame_from(frame_str, host_param_strlen(8));
 
     // A reversed box has no cells, and so casts no shadow either.
     if (!page || bottom < top || right < left) return;
