@@ -16,7 +16,7 @@ void ATT() noexcept {
     if (host_param_count() == 6) {
         if (const char* s = host_param_str(6)) {
             fill = true;
-            ch = host_param_strlen(6) != 0 ? static_cast<std::uint8_t>(s[0]) : 0;
+            ch = static_cast<std::uint8_t>(s[0]);
         }
     }
 
