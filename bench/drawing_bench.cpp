@@ -10,7 +10,7 @@ constexpr std::uint8_t shadow_attr = 0x08;
 
 // A measured call: checked against its baseline once, then timed.
 template <class Plain>
-void measure_call(benchmark::State& state, const char* name, const args& a, Plain&& plain) {
+void measure_call(benchmark::State& state, std::string_view name, const args& a, Plain&& plain) {
     stage s;
     auto call = [&] { return s.call(name, a); };
     if (!draws_like(state, s, call, plain)) return;
@@ -62,13 +62,15 @@ const std::string& line80() {
     return s;
 }
 
-void prnt_80(std::uint8_t* p) {
-    const char* text = line80().data();
-    for (int k = 0; k < 80; ++k) {
-        p[12 * 160 + k * 2] = static_cast<std::uint8_t>(text[k]);
-        p[12 * 160 + k * 2 + 1] = attr;
+// A string written from (12, 0): the same cells as a one-row saved screen of text and colour.
+[[gnu::noinline]] void plain_text(std::uint8_t* p, int offset, const char* text, std::size_t len, std::uint8_t a) {
+    for (std::size_t k = 0; k < len; ++k) {
+        p[offset + 2 * k] = static_cast<std::uint8_t>(text[k]);
+        p[offset + 2 * k + 1] = a;
     }
 }
+
+void prnt_80(std::uint8_t* p) { plain_text(p, 12 * 160, line80().data(), line80().size(), attr); }
 
 void BM_prnt_80(benchmark::State& state) {
     measure_call(state, "PRNT", {num(12), num(0), str(line80()), num(attr)}, prnt_80);
@@ -80,19 +82,15 @@ void BM_prnt_80_baseline(benchmark::State& state) { measure_plain(state, prnt_80
 // Both horizontal edges in F[5] and both vertical edges in F[3], the inside in F[8].
 void plain_bxx(std::uint8_t* p, box b) {
     const auto f = frame_byte;
-    for (int c = b.left + 1; c < b.right; ++c) {
-        plain_both(p, {b.top, c, b.top, c}, f(5), attr);
-        plain_both(p, {b.bottom, c, b.bottom, c}, f(5), attr);
-    }
     plain_both(p, {b.top, b.left, b.top, b.left}, f(0), attr);
+    plain_both(p, {b.top, b.left + 1, b.top, b.right - 1}, f(5), attr);
     plain_both(p, {b.top, b.right, b.top, b.right}, f(2), attr);
+    plain_both(p, {b.top + 1, b.left, b.bottom - 1, b.left}, f(3), attr);
+    plain_both(p, {b.top + 1, b.left + 1, b.bottom - 1, b.right - 1}, f(8), attr);
+    plain_both(p, {b.top + 1, b.right, b.bottom - 1, b.right}, f(3), attr);
     plain_both(p, {b.bottom, b.left, b.bottom, b.left}, f(6), attr);
+    plain_both(p, {b.bottom, b.left + 1, b.bottom, b.right - 1}, f(5), attr);
     plain_both(p, {b.bottom, b.right, b.bottom, b.right}, f(4), attr);
-    for (int r = b.top + 1; r < b.bottom; ++r) {
-        plain_both(p, {r, b.left, r, b.left}, f(3), attr);
-        plain_both(p, {r, b.left + 1, r, b.right - 1}, f(8), attr);
-        plain_both(p, {r, b.right, r, b.right}, f(3), attr);
-    }
 }
 
 // A 24x79 window whose lower-right shadow reaches the last row and column: the whole page.
@@ -123,18 +121,14 @@ void BM_bxx_10x40_baseline(benchmark::State& state) { measure_plain(state, bxx_1
 void xbxx_page(std::uint8_t* p) {
     const auto f = frame_byte;
     plain_both(p, {0, 0, 24, 79}, f(8), attr);
-    for (int c = 1; c < 79; ++c) {
-        plain_char(p, 0, c, f(1));
-        plain_char(p, 24, c, f(5));
-    }
-    for (int r = 1; r < 24; ++r) {
-        plain_char(p, r, 0, f(7));
-        plain_char(p, r, 79, f(3));
-    }
-    plain_char(p, 0, 0, f(0));
-    plain_char(p, 0, 79, f(2));
-    plain_char(p, 24, 0, f(6));
-    plain_char(p, 24, 79, f(4));
+    plain_chars(p, {0, 1, 0, 78}, f(1));
+    plain_chars(p, {24, 1, 24, 78}, f(5));
+    plain_chars(p, {1, 0, 23, 0}, f(7));
+    plain_chars(p, {1, 79, 23, 79}, f(3));
+    plain_chars(p, {0, 0, 0, 0}, f(0));
+    plain_chars(p, {0, 79, 0, 79}, f(2));
+    plain_chars(p, {24, 0, 24, 0}, f(6));
+    plain_chars(p, {24, 79, 24, 79}, f(4));
 }
 
 const args& xbxx_page_args() {
@@ -159,13 +153,7 @@ const std::string& saved_page() {
     return s;
 }
 
-void imbox_page(std::uint8_t* p) {
-    const char* src = saved_page().data();
-    for (int k = 0; k < 4000; k += 2) {
-        p[k] = static_cast<std::uint8_t>(src[k]);
-        p[k + 1] = static_cast<std::uint8_t>(src[k + 1]);
-    }
-}
+void imbox_page(std::uint8_t* p) { plain_copy(p, {0, 0, 24, 79}, saved_page().data()); }
 
 void BM_imbox_page(benchmark::State& state) {
     measure_call(state, "IMBOX", {num(0), num(0), num(24), num(79), str(saved_page()), num(0)}, imbox_page);

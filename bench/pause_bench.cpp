@@ -116,7 +116,7 @@ const args& xbxx_paced_args() {
     return a;
 }
 
-void measure_paced(benchmark::State& state, const char* name, const args& a, std::uint64_t steps) {
+void measure_paced(benchmark::State& state, std::string_view name, const args& a, std::uint64_t steps) {
     stage s;
     const auto step_ns = static_cast<std::uint64_t>(state.range(0));
     s.screen.set_step_ns(step_ns);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Pairs every benchmark BM_<what> of a scrfx_bench JSON report with BM_<what>_baseline and
-prints a Markdown table of both times and their ratio.
+prints a Markdown table of both times (medians, with the coefficient of variation across
+repetitions when the report has it) and their ratio.
 
     build/bench/bench/scrfx_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
         --benchmark_out=bench.json --benchmark_out_format=json
@@ -48,15 +49,23 @@ def show_counter(key, value):
 def main(path):
     with open(path) as f:
         report = json.load(f)
-    runs = {}
+    runs, spread = {}, {}
     for b in report["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-            continue
         name = base_name(b.get("run_name", b["name"]))
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "cv":
+                spread[name] = b["real_time"]
+            if b.get("aggregate_name") != "median":
+                continue
         runs.setdefault(name, b)  # first repetition when not aggregated
 
     def time_ns(b):
         return b["real_time"] * UNIT_NS[b["time_unit"]]
+
+    def shown(b):
+        name = base_name(b.get("run_name", b["name"]))
+        cv = spread.get(name)
+        return show_time(time_ns(b)) + (f" ±{cv * 100:.0f}%" if cv is not None else "")
 
     print("| benchmark | time | baseline | baseline time | ratio | counters |")
     print("|---|---:|---|---:|---:|---|")
@@ -69,13 +78,13 @@ def main(path):
             print(f"| `{name}` | error: {b.get('error_message', '')} | | | | |")
             continue
         if base is None or base.get("error_occurred"):
-            print(f"| `{name}` | {show_time(time_ns(b))} | (none) | | | {counters} |")
+            print(f"| `{name}` | {shown(b)} | (none) | | | {counters} |")
             continue
         base_label = base_name(base.get("run_name", base["name"]))
         ratio = time_ns(b) / time_ns(base)
         if "bytes" in b and base.get("bytes"):
             counters += f", baseline bytes={int(base['bytes'])} (×{b['bytes'] / base['bytes']:.4f})"
-        print(f"| `{name}` | {show_time(time_ns(b))} | `{base_label}` | {show_time(time_ns(base))} "
+        print(f"| `{name}` | {shown(b)} | `{base_label}` | {shown(base)} "
               f"| {ratio:.2f}× | {counters} |")
 
 

@@ -47,17 +47,19 @@ struct stage {
     }
 };
 
-// The baselines: the cells a call should leave, written by the plainest loops there are.
+// The baselines: the cells a call should leave, written by the plainest loops there are. They
+// are compiled once for any rectangle, as the library's loops are, rather than inlined into a
+// benchmark and specialised for its constant coordinates.
 struct box {
     int top, left, bottom, right;
 };
 
-inline void plain_attr(std::uint8_t* page, box b, std::uint8_t attr) noexcept {
+[[gnu::noinline]] inline void plain_attr(std::uint8_t* page, box b, std::uint8_t attr) noexcept {
     for (int r = b.top; r <= b.bottom; ++r)
         for (int c = b.left; c <= b.right; ++c) page[r * 160 + c * 2 + 1] = attr;
 }
 
-inline void plain_both(std::uint8_t* page, box b, std::uint8_t ch, std::uint8_t attr) noexcept {
+[[gnu::noinline]] inline void plain_both(std::uint8_t* page, box b, std::uint8_t ch, std::uint8_t attr) noexcept {
     for (int r = b.top; r <= b.bottom; ++r)
         for (int c = b.left; c <= b.right; ++c) {
             page[r * 160 + c * 2] = ch;
@@ -65,7 +67,19 @@ inline void plain_both(std::uint8_t* page, box b, std::uint8_t ch, std::uint8_t 
         }
 }
 
-inline void plain_char(std::uint8_t* page, int row, int col, std::uint8_t ch) noexcept { page[row * 160 + col * 2] = ch; }
+[[gnu::noinline]] inline void plain_chars(std::uint8_t* page, box b, std::uint8_t ch) noexcept {
+    for (int r = b.top; r <= b.bottom; ++r)
+        for (int c = b.left; c <= b.right; ++c) page[r * 160 + c * 2] = ch;
+}
+
+// Cells in the layout of a saved screen: the rectangle's cells row by row, two bytes each.
+[[gnu::noinline]] inline void plain_copy(std::uint8_t* page, box b, const char* saved) noexcept {
+    for (int r = b.top; r <= b.bottom; ++r)
+        for (int c = b.left; c <= b.right; ++c) {
+            page[r * 160 + c * 2] = static_cast<std::uint8_t>(*saved++);
+            page[r * 160 + c * 2 + 1] = static_cast<std::uint8_t>(*saved++);
+        }
+}
 
 inline std::uint8_t frame_byte(std::size_t k) noexcept { return static_cast<std::uint8_t>(test_frame[k]); }
 

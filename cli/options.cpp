@@ -233,7 +233,10 @@ std::string help_text() {
         for (const option_spec& o : k_options) {
             if (!(o.commands & c.bit)) continue;
             std::string head = "  " + std::string(o.name);
-            if (!o.value_name.empty()) head += " " + std::string(o.value_name);
+            if (!o.value_name.empty()) {
+                head += ' ';  // appended: GCC 12 warns falsely (-Wrestrict) on " " + std::string
+                head += o.value_name;
+            }
             head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
             out += head + std::string(o.help) + "\n";
         }

@@ -58,6 +58,8 @@ public:
     lexer(std::string_view src, std::string_view file, source_encoding enc) : src_(src), file_(file), enc_(enc) {}
 
     lex_result run() {
+        // DOS editors end a text file with a Ctrl-Z byte.
+        if (src_.ends_with('\x1A')) src_.remove_suffix(1);
         if (enc_ == source_encoding::utf8 && src_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
         if (enc_ == source_encoding::cp437 && src_.substr(0, 3) == "\xEF\xBB\xBF")
             fail_line({1, 1}, "the file starts with a UTF-8 byte-order mark; read it as UTF-8, without --cp437");
@@ -72,6 +74,8 @@ private:
         return i_ + ahead < src_.size() ? static_cast<unsigned char>(src_[i_ + ahead]) : 0;
     }
     position here() const { return {line_, col_}; }
+    // A line ends at LF, CRLF, or a lone CR as old editors wrote it.
+    bool at_line_end() const { return byte() == '\n' || byte() == '\r'; }
 
     // The character at the cursor; in code page 437 mode every byte is one character.
     decoded current() const {
@@ -93,7 +97,10 @@ private:
         at_line_start_ = k == token_kind::end_of_line;
     }
 
-    void error(position p, std::string message) { out_.errors.push_back({file_, p, std::move(message)}); }
+    // Past max_errors nobody reads them: the rest are not kept.
+    void error(position p, std::string message) {
+        if (out_.errors.size() < max_errors) out_.errors.push_back({file_, p, std::move(message)});
+    }
 
     void invalid_utf8() {
         error(here(), "invalid UTF-8 (byte " + hex2(byte()) + "); for a file in code page 437, run with --cp437");
@@ -103,7 +110,7 @@ private:
 
     // Skips to the end of the line, still checking that the text is UTF-8.
     void skip_line() {
-        while (i_ < src_.size() && byte() != '\n') {
+        while (i_ < src_.size() && !at_line_end()) {
             const decoded d = current();
             if (!d.ok) return invalid_utf8();
             advance(d.len);
@@ -117,31 +124,32 @@ private:
         if (!fatal_) emit(token_kind::bad, p);
     }
 
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
     std::string describe_char(decoded d) const {
-        if (enc_ == source_encoding::cp437 && d.cp >= 0x80)
-            return "'" + pc::cp437_to_utf8(std::string(1, static_cast<char>(d.cp))) + "' (byte " + hex2(d.cp) + ")";
-        if (d.cp < 0x20 || d.cp == 0x7F || (d.cp >= 0x80 && d.cp < 0xA0)) return code_point(d.cp);
+        const bool legacy = enc_ == source_encoding::cp437 && d.cp >= 0x80;
+        if (!legacy && (d.cp < 0x20 || d.cp == 0x7F || (d.cp >= 0x80 && d.cp < 0xA0))) return code_point(d.cp);
         std::string s = "'";
-        pc::append_utf8(s, d.cp);
-        s += "'";
-        if (d.cp >= 0x80) s += " (" + code_point(d.cp) + ")";
+        pc::append_utf8(s, legacy ? pc::cp437_glyph(static_cast<std::uint8_t>(d.cp)) : d.cp);
+        s += '\'';
+        if (legacy) s += " (byte " + hex2(d.cp) + ")";
+        else if (d.cp >= 0x80) s += " (" + code_point(d.cp) + ")";
         return s;
     }
 
     void step() {
         const unsigned char c = byte();
-        if (c == '\n') {
+        if (c == '\r' && byte(1) == '\n') {
+            ++i_;  // part of the line end: no column
+            return;
+        }
+        if (c == '\n' || c == '\r') {
             emit(token_kind::end_of_line, here());
             ++i_;
             ++line_;
             col_ = 1;
             return;
         }
-        if (c == '\r' && byte(1) == '\n') {
-            ++i_;  // part of the line end: no column
-            return;
-        }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') return advance(1);
+        if (c == ' ' || c == '\t' || c == '\f' || c == '\v') return advance(1);
         if ((c == '/' && byte(1) == '/') || (c == '&' && byte(1) == '&') || (c == '*' && at_line_start_))
             return skip_line();
         const position p = here();
@@ -231,7 +239,7 @@ private:
         advance(1);
         std::string bytes;
         while (true) {
-            if (i_ >= src_.size() || byte() == '\n' || (byte() == '\r' && byte(1) == '\n'))
+            if (i_ >= src_.size() || at_line_end())
                 return fail_line(p, std::string("unterminated string: the closing ") + quote + " is missing on this line");
             if (byte() == static_cast<unsigned char>(quote)) break;
             const position at = here();

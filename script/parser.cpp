@@ -22,18 +22,22 @@ public:
     parser(const std::vector<token>& toks, std::string_view file) : toks_(toks), file_(file) { prog_.file = file_; }
 
     parse_result run() {
-        while (!at(token_kind::end_of_file)) {
+        // Once the report is full the program will not run, so the rest is not worth reading.
+        while (!at(token_kind::end_of_file) && errors_.size() < max_errors) {
             if (at(token_kind::end_of_line)) {
                 ++k_;
                 continue;
             }
+            if (line_has_bad_token()) {  // the lexer has reported it
+                skip_line();
+                continue;
+            }
             try {
-                if (line_has_bad_token()) throw line_error{};
                 parse_statement();
                 if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file))
                     fail(cur(), "expected the end of the line, found " + describe(cur()));
             } catch (const line_error&) {
-                while (!at(token_kind::end_of_line) && !at(token_kind::end_of_file)) ++k_;
+                skip_line();
             }
         }
         return {std::move(prog_), std::move(errors_)};
@@ -47,6 +51,10 @@ private:
     [[noreturn]] void fail(const token& t, std::string message) {
         errors_.push_back({file_, t.pos, std::move(message)});
         throw line_error{};
+    }
+
+    void skip_line() {
+        while (!at(token_kind::end_of_line) && !at(token_kind::end_of_file)) ++k_;
     }
 
     bool line_has_bad_token() const {

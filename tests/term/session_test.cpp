@@ -50,7 +50,10 @@ int child(ending how) {
             ::raise(SIGINT);
             code = session::interrupted() ? 130 : 3;
             break;
-        case ending::term: ::raise(SIGTERM); break;
+        case ending::term:
+            ::raise(SIGTERM);
+            code = session::interrupted() ? 130 : 3;
+            break;
         case ending::hangup: ::raise(SIGHUP); break;
         case ending::abort: std::abort();
         case ending::segv: ::raise(SIGSEGV); break;
@@ -154,7 +157,8 @@ TEST(Session, EveryEndingGivesTheTerminalBack) {
         {"normal end", ending::normal, 0, 0, "<end>"},
         {"script error", ending::error, 1, 0, "<end>"},
         {"Ctrl-C", ending::interrupt, 130, 0, "<end>"},
-        {"SIGTERM", ending::term, -1, SIGTERM, ""},
+        // Asked to stop, not killed: the script's printed lines still go out after the restore.
+        {"SIGTERM", ending::term, 130, 0, "<end>"},
         {"SIGHUP", ending::hangup, -1, SIGHUP, ""},
         {"abort", ending::abort, -1, SIGABRT, ""},
         {"SIGSEGV", ending::segv, -1, SIGSEGV, ""},
