@@ -289,11 +289,15 @@ TEST(Xbxx, EveryBoxSizeGrowsInConcentricRingsWithTheCountedPauses) {
                     last = b;
                 }
                 // Done: the whole box in the attribute, the fill inside the border, nothing else.
-                ASSERT_EQ(changed_cells(pc::adapter{}.active_page(), r.page()), cells_in({box})) << what;
-                for (int row = box.top + 1; row < box.bottom; ++row)
-                    for (int col = box.left + 1; col < box.right; ++col) ASSERT_EQ(char_at(r.page(), row, col), '*') << what;
-                const std::string attrs = attrs_of(r.page(), box);
-                ASSERT_EQ(static_cast<int>(std::count(attrs.begin(), attrs.end(), 'F')), height * width) << what;
+                for (int row = 0; row < 25; ++row)
+                    for (int col = 0; col < 80; ++col) {
+                        const bool in = inside(box, row, col);
+                        const bool border = row == box.top || row == box.bottom || col == box.left || col == box.right;
+                        ASSERT_EQ(attr_at(r.page(), row, col), in ? 0x1F : 0x07) << what << ": " << row << "," << col;
+                        if (!in || !border) {
+                            ASSERT_EQ(char_at(r.page(), row, col), in ? '*' : ' ') << what << ": " << row << "," << col;
+                        }
+                    }
             }
 }
 
