@@ -171,6 +171,10 @@ std::optional<usage_error> parse_command_line(std::span<const std::string_view> 
     }
     const command_spec* cmd = find_command(first);
     if (!cmd) {
+        const std::string_view name = first.substr(0, first.find('='));
+        if (find_option(name))
+            return usage_error{"option " + quoted(name) + " goes after the command, as in 'scrfx run FILE " +
+                               std::string(name) + "'"};
         if (first.starts_with("-")) return usage_error{"unknown option " + quoted(first)};
         return usage_error{"unknown command " + quoted(first)};
     }
