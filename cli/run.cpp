@@ -17,8 +17,10 @@ namespace scrfx::cli {
 
 namespace {
 
-// Scripts are small; this only keeps a wrong file (a disk image, a log) from being slurped.
-constexpr std::uintmax_t max_script_size = std::uintmax_t{64} << 20;
+// Scripts are small, and parsing keeps some tens of bytes per byte of text (a node for every
+// skipped argument of f(,,,)): a few MiB is far past any real script and keeps a wrong or
+// hostile file from taking gigabytes.
+constexpr std::uintmax_t max_script_size = std::uintmax_t{4} << 20;
 
 void report(std::string_view message) { std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data()); }
 
@@ -140,7 +142,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
         if (!o.quiet) write_stdout(term::ansi_text(screen.active_page(), colours));
     } else if (!o.quiet && !live.live) {
-        write_stdout(page_as_text(screen.active_page()));
+        write_stdout(term::plain_text(screen.active_page()));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         report("cannot write to standard output");

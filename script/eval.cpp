@@ -114,9 +114,14 @@ private:
             fail(pos, "step limit of " + std::to_string(lim_.max_steps) + " exceeded");
     }
 
-    // Building strings costs in proportion to their size, so a step budget bounds the time too.
+    // Building strings costs in proportion to their size, so a step budget bounds the time too;
+    // and what they hold together is bounded, so no script can exhaust memory.
     void charge(position pos, const rt::value& v) {
-        if (const rt::string_value* s = v.as_string()) tick(pos, s->size() / 4096);
+        const rt::string_value* s = v.as_string();
+        if (!s) return;
+        tick(pos, s->size() / 4096);
+        if (rt::live_string_bytes() > lim_.max_string_bytes)
+            fail(pos, "the script holds more than " + std::to_string(lim_.max_string_bytes) + " bytes of strings");
     }
 
     const std::string& var_name(std::uint32_t slot) const { return p_.variables[slot]; }
@@ -141,10 +146,11 @@ private:
     }
 
     rt::value eval(const node& n) {
+        if (n.kind == node_kind::skipped) return {};  // it has no position to stop at
         tick(n.pos);
         switch (n.kind) {
-            case node_kind::literal:
-            case node_kind::skipped: return n.literal;
+            case node_kind::skipped:
+            case node_kind::literal: return n.literal;
             case node_kind::variable: return *assigned(n);
             case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
             case node_kind::array: return array(n);

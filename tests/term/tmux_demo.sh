@@ -85,3 +85,14 @@ tm send-keys -t t C-c
 shell_is_back "rc=130"
 [ $(( $(date +%s) - start )) -le 5 ] || fail "Ctrl-C took more than 5 s to end the demo"
 echo "ok: Ctrl-C mid-animation stopped the demo and gave the shell back"
+
+# 4. SIGTERM during the hold (as `timeout` sends it) ends the hold as a key would: the terminal
+#    comes back and the line the script printed is shown, not lost with the picture.
+printf '? "printed by the script"\nBXX(5, 10, 15, 50, 0x1F, 3, 0x08, "")\n' > "$work/term.prg"
+tm send-keys -t t "clear; bash -c 'echo \$\$ > $work/pid; exec $scrfx run $work/term.prg --hold 60'; echo rc=\$?" Enter
+wait_for_state '#{alternate_on}' 1
+wait_for_state '#{cursor_flag}' 0
+kill -TERM "$(cat "$work/pid")"
+shell_is_back "rc=0"
+tm capture-pane -t t -p | grep -qx "printed by the script" || fail "the script's printed line was lost"
+echo "ok: SIGTERM during the hold gave the shell back and kept the script's output"
