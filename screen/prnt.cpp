@@ -16,7 +16,8 @@ void PRNT() noexcept {
     // The text runs on through consecutive cells, so a long string continues on the next row;
     // offsets wrap in 16 bits as on the PC, and a cell is written only where it lies on the page.
     // After 32768 characters the offsets repeat and each later character overwrites an earlier
-    // one, so only the last 32768 can show: starting there keeps the work within one page.
+    // one, so only the last 32768 can show: starting there keeps the work to one round of the
+    // 64 KB of offsets, however long the text.
     constexpr std::size_t wrap_cells = 32768;
     const std::size_t first = len > wrap_cells ? len - wrap_cells : 0;
     word off = static_cast<word>(cell_offset(row, col) + 2 * (first % wrap_cells));
