@@ -16,7 +16,8 @@ void write_all(int fd, std::string_view bytes) noexcept {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 pollfd p{fd, POLLOUT, 0};
-                if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+                const int r = ::poll(&p, 1, -1);
+                if ((r > 0 && !(p.revents & (POLLERR | POLLHUP | POLLNVAL))) || (r < 0 && errno == EINTR)) continue;
             }
             return;  // the terminal is gone; nothing sensible is left to do with the bytes
         }
