@@ -55,16 +55,14 @@ std::optional<std::string> live_view::start(pc::adapter& screen) {
 }
 
 bool live_view::take_output(std::string_view line) {
-    held_ += line;
-    held_ += '\n';
+    held_.add(line);
     return true;
 }
 
 std::optional<std::string> live_view::finish(const pc::adapter&, bool completed) {
     if (view_) view_->finish(completed);  // the last frame, the hold, the terminal given back
     view_.reset();
-    if (!held_.empty()) std::fwrite(held_.data(), 1, held_.size(), stdout);
-    held_.clear();
+    if (!held_.write_to(stdout)) return std::string("some of the script's output was lost: cannot write it out");
     return std::nullopt;
 }
 
