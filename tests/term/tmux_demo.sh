@@ -103,3 +103,10 @@ tm send-keys -t t "clear; '$scrfx' demo --step-ns 0 --frames /dev/full --hold 0.
 shell_is_back "rc=1"
 tm capture-pane -t t -p | grep -qF "scrfx: cannot write frames to /dev/full" || fail "the recorder's error was lost"
 echo "ok: a recorder's error is shown after the live view"
+
+# 6. --live where TERM is not set names that, not a terminal of type 'dumb'.
+tm send-keys -t t "clear; env -u TERM '$scrfx' demo --live; echo rc=\$?" Enter
+wait_for_text "rc=1"
+tm capture-pane -t t -p | grep -qF "scrfx: --live needs TERM to name the terminal type; it is not set" ||
+  fail "--live without TERM gave an unclear message"
+echo "ok: --live without TERM says so"
