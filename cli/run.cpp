@@ -83,18 +83,16 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live);
     std::size_t started = 0;
     // Every front end that started is finished, whatever happens, so a live view always gives
-    // the terminal back.
+    // the terminal back; their messages wait until it has, or they would land in the picture.
     const auto finish_all = [&](bool completed) {
-        int status = exit_ok;
+        std::vector<std::string> errors;
         for (std::size_t k = 0; k < started; ++k) {
             screen.remove_observer(fronts[k].get());
-            if (auto err = fronts[k]->finish(screen, completed)) {
-                report(*err);
-                status = exit_failure;
-            }
+            if (auto err = fronts[k]->finish(screen, completed)) errors.push_back(std::move(*err));
         }
         started = 0;
-        return status;
+        for (const std::string& e : errors) report(e);
+        return errors.empty() ? exit_ok : exit_failure;
     };
     for (auto& f : fronts) {
         if (auto err = f->start(screen)) {

@@ -55,6 +55,7 @@ std::string code_point(char32_t cp) {
 
 }  // namespace
 
+// The lexer's name for a character it reads, whichever the encoding.
 struct lexer::decoded : utf8_char {};
 
 lexer::lexer(std::string_view source, std::string_view filename, source_encoding enc)
@@ -68,10 +69,9 @@ token lexer::next() {
         else if (fatal_ || i_ >= src_.size()) finish();
         else step();
     }
-    token t = std::move(pending_[taken_]);
     // After the last line only end_of_file is left, for as often as it is asked for.
-    if (t.kind != token_kind::end_of_file) ++taken_;
-    return t;
+    if (pending_[taken_].kind == token_kind::end_of_file) return pending_[taken_];
+    return std::move(pending_[taken_++]);
 }
 
 void lexer::start() {

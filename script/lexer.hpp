@@ -93,7 +93,7 @@ private:
     bool at_line_start_ = true;
     bool fatal_ = false;
     int fatal_line_ = 0;
-    std::vector<token> pending_;  // made by the last step, not handed out yet; a step makes at most two
+    std::vector<token> pending_;  // made by the last step (at most two), from taken_ on not handed out
     std::size_t taken_ = 0;
     std::vector<diagnostic> errors_;
 };

@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "term/writer.hpp"
+
 namespace scrfx::term {
 
 std::optional<terminal_size> query_size(int fd) noexcept {
@@ -56,28 +58,16 @@ constexpr int k_handled[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP
                              SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[std::size(k_handled)];
 
-void write_all(int fd, const char* p, std::size_t n) noexcept {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 void take_terminal() noexcept {
     if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_live);
-    write_all(g_out, setup_sequence, sizeof setup_sequence - 1);
+    write_all(g_out, {setup_sequence, sizeof setup_sequence - 1});
     g_owned = 1;
 }
 
 void give_back_terminal() noexcept {
     if (!g_owned) return;
     g_owned = 0;
-    write_all(g_out, restore_sequence, sizeof restore_sequence - 1);
+    write_all(g_out, {restore_sequence, sizeof restore_sequence - 1});
     if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_saved);
 }
 

@@ -234,9 +234,10 @@ TEST(Limits, StringsHeldAtOnceAreBounded) {
     for (int k = 1; k <= 10; ++k) src += "t" + std::to_string(k) + " := s + ''\n";
     script_rig r;
     EXPECT_EQ(r.run(src).error, "9:9: the script holds more than 134217728 bytes of strings");
-    // Reassigning frees the old value, so the same lines on one variable run to the end.
+    // Reassigning frees the old value, so the same lines on one variable run to the end; an
+    // array no longer held frees what it holds.
     std::string reuse = "s := SPACE(16000000)\n";
-    for (int k = 1; k <= 10; ++k) reuse += "t := s + ''\n";
+    for (int k = 1; k <= 10; ++k) reuse += "t := s + ''\na := {SPACE(16000000)}\n";
     EXPECT_EQ(r.run(reuse).error, "");
 }
 

@@ -62,4 +62,10 @@ if(TARGET scrfx_cli)
                      \"$0\" run $f 2>&1 | grep -q 'larger than 4 MiB$' && ! \"$0\" run $f 2>/dev/null"
             $<TARGET_FILE:scrfx_cli>)
   set_tests_properties(cli.too_large PROPERTIES LABELS script TIMEOUT 60)
+
+  # Output that cannot be written is a failure, also for the help and the version.
+  add_test(NAME cli.full_stdout
+    COMMAND bash -c "for a in --help --version; do \"$0\" $a > /dev/full 2>/dev/null; [ $? -eq 1 ] || exit 1; done"
+            $<TARGET_FILE:scrfx_cli>)
+  set_tests_properties(cli.full_stdout PROPERTIES LABELS script TIMEOUT 60)
 endif()

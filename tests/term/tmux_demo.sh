@@ -96,3 +96,17 @@ kill -TERM "$(cat "$work/pid")"
 shell_is_back "rc=0"
 tm capture-pane -t t -p | grep -qx "printed by the script" || fail "the script's printed line was lost"
 echo "ok: SIGTERM during the hold gave the shell back and kept the script's output"
+
+# 5. A recorder that fails while the live view runs: its message comes after the terminal is
+#    given back, where it can be read, not inside the picture that is then taken away.
+tm send-keys -t t "clear; '$scrfx' demo --step-ns 0 --frames /dev/full --hold 0.2; echo rc=\$?" Enter
+shell_is_back "rc=1"
+tm capture-pane -t t -p | grep -qF "scrfx: cannot write frames to /dev/full" || fail "the recorder's error was lost"
+echo "ok: a recorder's error is shown after the live view"
+
+# 6. --live where TERM is not set names that, not a terminal of type 'dumb'.
+tm send-keys -t t "clear; env -u TERM '$scrfx' demo --live; echo rc=\$?" Enter
+wait_for_text "rc=1"
+tm capture-pane -t t -p | grep -qF "scrfx: --live needs TERM to name the terminal type; it is not set" ||
+  fail "--live without TERM gave an unclear message"
+echo "ok: --live without TERM says so"
