@@ -54,6 +54,12 @@ constexpr int rows = 25, cols = 80;
 
 const call* g_call = nullptr;
 
+// Library calls checked in this process, told at exit: the figure a long run reports.
+struct call_tally {
+    std::uint64_t calls = 0;
+    ~call_tally() { std::fprintf(stderr, "fuzz_calls: %llu library calls checked\n", static_cast<unsigned long long>(calls)); }
+} g_tally;
+
 std::string describe(const rt::value& v, int depth = 0) {
     const rt::value& d = v.deref();
     std::string out = v.is_reference() ? "@" : "";
@@ -420,6 +426,7 @@ void run_call(pc::adapter& screen, rt::host& host, call& c) {
         check(screen.pause_steps() == want.steps, "wrong number of counting steps");
     }
     g_call = nullptr;
+    ++g_tally.calls;
 }
 
 }  // namespace
