@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "cli/interrupt.hpp"
@@ -34,7 +35,12 @@ live_plan plan_live(const options& o) {
     }
     switch (*refusal) {
     case term::live_refusal::not_a_terminal: plan.error = "--live needs standard output to be a terminal"; break;
-    case term::live_refusal::dumb_terminal: plan.error = "--live cannot draw on a terminal of type 'dumb'"; break;
+    case term::live_refusal::dumb_terminal: {
+        const char* type = std::getenv("TERM");
+        plan.error = type && *type ? "--live cannot draw on a terminal of type 'dumb'"
+                                   : "--live needs TERM to name the terminal type; it is not set";
+        break;
+    }
     case term::live_refusal::too_small: plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live"; break;
     }
     return plan;
@@ -55,16 +61,14 @@ std::optional<std::string> live_view::start(pc::adapter& screen) {
 }
 
 bool live_view::take_output(std::string_view line) {
-    held_ += line;
-    held_ += '\n';
+    held_.add(line);
     return true;
 }
 
 std::optional<std::string> live_view::finish(const pc::adapter&, bool completed) {
     if (view_) view_->finish(completed);  // the last frame, the hold, the terminal given back
     view_.reset();
-    if (!held_.empty()) std::fwrite(held_.data(), 1, held_.size(), stdout);
-    held_.clear();
+    if (!held_.write_to(stdout)) return std::string("some of the script's output was lost: cannot write it out");
     return std::nullopt;
 }
 

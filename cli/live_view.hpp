@@ -7,6 +7,7 @@
 
 #include "cli/front_end.hpp"
 #include "term/front_end.hpp"
+#include "term/held_output.hpp"
 
 namespace scrfx::cli {
 
@@ -32,7 +33,7 @@ public:
 private:
     term::live_options options_;
     std::optional<term::front_end> view_;
-    std::string held_;  // printed lines, shown once the terminal is given back
+    term::held_output held_;  // printed lines, shown once the terminal is given back
 };
 
 }  // namespace scrfx::cli

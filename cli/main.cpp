@@ -18,8 +18,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scrfx: %s (try 'scrfx --help')\n", err->message.c_str());
         return exit_usage;
     }
-    if (o.help) return std::fputs(help_text().c_str(), stdout) < 0 ? exit_failure : exit_ok;
-    if (o.version) return std::puts("scrfx " SCRFX_VERSION) < 0 ? exit_failure : exit_ok;
+    if (o.help || o.version) {
+        std::fputs(o.help ? help_text().c_str() : "scrfx " SCRFX_VERSION "\n", stdout);
+        // Buffered: a full disk or a closed pipe shows only when it is flushed.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fputs("scrfx: cannot write to standard output\n", stderr);
+            return exit_failure;
+        }
+        return exit_ok;
+    }
     try {
         return find_command(o.command)->handler(o);
     } catch (const std::exception& e) {

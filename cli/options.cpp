@@ -23,6 +23,13 @@ std::optional<std::uint64_t> parse_whole(std::string_view s, std::uint64_t max) 
     return v;
 }
 
+// A flag: sets one member of the options to one value.
+template <auto member, auto value>
+std::optional<std::string> set_to(options& o, std::string_view) {
+    o.*member = value;
+    return std::nullopt;
+}
+
 std::optional<std::string> set_mode(options& o, std::string_view v) {
     const auto n = parse_whole(v, 255);
     if (!n) return "--mode needs a video mode 0 to 255, not '" + std::string(v) + "'";
@@ -50,26 +57,6 @@ std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     return std::nullopt;
 }
 
-std::optional<std::string> set_live(options& o, std::string_view) {
-    o.live = options::live_choice::on;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_no_live(options& o, std::string_view) {
-    o.live = options::live_choice::off;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_text(options& o, std::string_view) {
-    o.page = options::page_format::text;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_ansi(options& o, std::string_view) {
-    o.page = options::page_format::ansi;
-    return std::nullopt;
-}
-
 std::optional<std::string> set_hold(options& o, std::string_view v) {
     double seconds = -1;
     const auto r = std::from_chars(v.data(), v.data() + v.size(), seconds, std::chars_format::fixed);
@@ -77,26 +64,6 @@ std::optional<std::string> set_hold(options& o, std::string_view v) {
     if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds >= 0 && seconds <= 86400))
         return "--hold needs a number of seconds 0 to 86400, not '" + std::string(v) + "'";
     o.hold_seconds = seconds;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_no_wait(options& o, std::string_view) {
-    o.no_wait = true;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_blink(options& o, std::string_view) {
-    o.blink = true;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_quiet(options& o, std::string_view) {
-    o.quiet = true;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_cp437(options& o, std::string_view) {
-    o.cp437 = true;
     return std::nullopt;
 }
 
@@ -108,21 +75,21 @@ static_assert(term::live_step_ns == 250'000);
 constexpr std::array<option_spec, 13> k_options{{
     {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_scripts, &set_mode},
     {"--dump", "PATH", "write the final page's 4000 bytes (character, attribute) to PATH", for_scripts, &set_dump},
-    {"--quiet", "", "do not print the final page", for_scripts, &set_quiet},
-    {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_cp437},
+    {"--quiet", "", "do not print the final page", for_scripts, &set_to<&options::quiet, true>},
+    {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_to<&options::cp437, true>},
     {"--step-ns", "N",
      "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view)",
      for_scripts, &set_step_ns},
     {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts, &set_frames},
     {"--live", "", "show the screen in the terminal as it is drawn (the default when output is a terminal)",
-     for_scripts, &set_live},
-    {"--no-live", "", "no live view: print the final screen as text instead", for_scripts, &set_no_live},
-    {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts, &set_text},
-    {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts, &set_ansi},
+     for_scripts, &set_to<&options::live, options::live_choice::on>},
+    {"--no-live", "", "no live view: print the final screen as text instead", for_scripts, &set_to<&options::live, options::live_choice::off>},
+    {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts, &set_to<&options::page, options::page_format::text>},
+    {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts, &set_to<&options::page, options::page_format::ansi>},
     {"--hold", "SECONDS", "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner)",
      for_scripts, &set_hold},
-    {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_no_wait},
-    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background", for_scripts, &set_blink},
+    {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_to<&options::no_wait, true>},
+    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background", for_scripts, &set_to<&options::blink, true>},
 }};
 
 constexpr std::array<command_spec, 2> k_commands{{
@@ -171,6 +138,10 @@ std::optional<usage_error> parse_command_line(std::span<const std::string_view> 
     }
     const command_spec* cmd = find_command(first);
     if (!cmd) {
+        const std::string_view name = first.substr(0, first.find('='));
+        if (find_option(name))
+            return usage_error{"option " + quoted(name) + " goes after the command, as in 'scrfx run FILE " +
+                               std::string(name) + "'"};
         if (first.starts_with("-")) return usage_error{"unknown option " + quoted(first)};
         return usage_error{"unknown command " + quoted(first)};
     }
@@ -233,7 +204,10 @@ std::string help_text() {
         for (const option_spec& o : k_options) {
             if (!(o.commands & c.bit)) continue;
             std::string head = "  " + std::string(o.name);
-            if (!o.value_name.empty()) head += " " + std::string(o.value_name);
+            if (!o.value_name.empty()) {
+                head += ' ';  // appended: GCC 12 warns falsely (-Wrestrict) on " " + std::string
+                head += o.value_name;
+            }
             head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
             out += head + std::string(o.help) + "\n";
         }

@@ -4,19 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pc/cp437.hpp"
-
 namespace scrfx::cli {
-
-std::string page_as_text(page_bytes page) {
-    std::string out;
-    out.reserve(25 * (80 * 3 + 1));
-    for (std::size_t row = 0; row < 25; ++row) {
-        for (std::size_t col = 0; col < 80; ++col) pc::append_utf8(out, pc::cp437_glyph(page[row * 160 + col * 2]));
-        out += '\n';
-    }
-    return out;
-}
 
 std::optional<std::string> write_dump(const std::string& path, page_bytes page) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

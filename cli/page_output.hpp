@@ -1,5 +1,4 @@
-// What run leaves behind once the script has finished: the page as raw bytes (--dump) or as
-// 25 lines of UTF-8 text.
+// --dump: what run leaves behind once the script has finished, the page as raw bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +9,6 @@
 namespace scrfx::cli {
 
 using page_bytes = std::span<const std::uint8_t, 4000>;
-
-// 25 lines of 80 code page 437 glyphs, each ending in a newline.
-std::string page_as_text(page_bytes page);
 
 // Writes the 4000 bytes; returns an error text on failure.
 std::optional<std::string> write_dump(const std::string& path, page_bytes page);

@@ -17,8 +17,10 @@ namespace scrfx::cli {
 
 namespace {
 
-// Scripts are small; this only keeps a wrong file (a disk image, a log) from being slurped.
-constexpr std::uintmax_t max_script_size = std::uintmax_t{64} << 20;
+// Scripts are small, and parsing keeps some tens of bytes per byte of text (a node for every
+// skipped argument of f(,,,)): a few MiB is far past any real script and keeps a wrong or
+// hostile file from taking gigabytes.
+constexpr std::uintmax_t max_script_size = std::uintmax_t{4} << 20;
 
 void report(std::string_view message) { std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data()); }
 
@@ -81,18 +83,16 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live);
     std::size_t started = 0;
     // Every front end that started is finished, whatever happens, so a live view always gives
-    // the terminal back.
+    // the terminal back; their messages wait until it has, or they would land in the picture.
     const auto finish_all = [&](bool completed) {
-        int status = exit_ok;
+        std::vector<std::string> errors;
         for (std::size_t k = 0; k < started; ++k) {
             screen.remove_observer(fronts[k].get());
-            if (auto err = fronts[k]->finish(screen, completed)) {
-                report(*err);
-                status = exit_failure;
-            }
+            if (auto err = fronts[k]->finish(screen, completed)) errors.push_back(std::move(*err));
         }
         started = 0;
-        return status;
+        for (const std::string& e : errors) report(e);
+        return errors.empty() ? exit_ok : exit_failure;
     };
     for (auto& f : fronts) {
         if (auto err = f->start(screen)) {
@@ -140,7 +140,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
         if (!o.quiet) write_stdout(term::ansi_text(screen.active_page(), colours));
     } else if (!o.quiet && !live.live) {
-        write_stdout(page_as_text(screen.active_page()));
+        write_stdout(term::plain_text(screen.active_page()));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         report("cannot write to standard output");

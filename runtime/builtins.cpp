@@ -272,8 +272,8 @@ const builtin* find_builtin(std::string_view name) noexcept {
 }
 
 value call_builtin(const builtin& b, host& h, std::span<const value> args) {
-    const int n = static_cast<int>(std::min<std::size_t>(args.size(), 1000000));
-    if (n < b.min_args || n > b.max_args) {
+    const std::size_t n = args.size();
+    if (n < static_cast<std::size_t>(b.min_args) || n > static_cast<std::size_t>(b.max_args)) {
         const std::string takes = b.min_args == b.max_args ? arguments(b.min_args)
                                   : b.min_args == 0       ? "at most " + arguments(b.max_args)
                                                           : std::to_string(b.min_args) + " to " + arguments(b.max_args);

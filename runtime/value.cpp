@@ -1,5 +1,6 @@
 #include "runtime/value.hpp"
 
+#include <atomic>
 #include <cstring>
 
 #include "host/extend.hpp"
@@ -8,15 +9,28 @@ namespace scrfx::rt {
 
 namespace {
 
+std::atomic<std::size_t> g_live_bytes{0};
+
+struct counted_delete {
+    std::size_t size;
+    void operator()(char* p) const noexcept {
+        g_live_bytes.fetch_sub(size, std::memory_order_relaxed);
+        delete[] p;
+    }
+};
+
 std::shared_ptr<const char[]> exact_copy(std::string_view bytes) {
     // new[] of exactly size + 1, not make_shared, so the buffer ends where the string does.
-    std::shared_ptr<char[]> buf(new char[bytes.size() + 1]);
+    std::shared_ptr<char[]> buf(new char[bytes.size() + 1], counted_delete{bytes.size() + 1});
+    g_live_bytes.fetch_add(bytes.size() + 1, std::memory_order_relaxed);
     if (!bytes.empty()) std::memcpy(buf.get(), bytes.data(), bytes.size());
     buf[bytes.size()] = '\0';
     return buf;
 }
 
 }  // namespace
+
+std::size_t live_string_bytes() noexcept { return g_live_bytes.load(std::memory_order_relaxed); }
 
 string_value::string_value() : data_(exact_copy({})) {}
 

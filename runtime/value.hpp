@@ -32,6 +32,10 @@ private:
     std::size_t size_ = 0;
 };
 
+// Bytes held by every string value alive in the process, so a runner can bound what a script
+// keeps: strings are the only values a short script can make big.
+std::size_t live_string_bytes() noexcept;
+
 // A calendar date as the number YYYYMMDD; 0 is the empty date.
 struct date {
     std::int32_t yyyymmdd = 0;

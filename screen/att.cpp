@@ -1,12 +1,13 @@
 #include "screen/internal/cells.hpp"
+#include "screen/internal/words.hpp"
 
 namespace scrfx {
 
 void ATT() noexcept {
-    std::uint8_t* page = detail::page_for_mode(get_video_mode());
-    detail::rect r{static_cast<word>(host_param_int(1)), static_cast<word>(host_param_int(2)),
-                   static_cast<word>(host_param_int(3)), static_cast<word>(host_param_int(4))};
-    const auto attr = static_cast<std::uint8_t>(host_param_int(5));
+    using namespace detail;
+    std::uint8_t* page = page_for_mode(get_video_mode());
+    rect r{param_word(1), param_word(2), param_word(3), param_word(4)};
+    const std::uint8_t attr = param_attr(5);
 
     // The count alone picks the form: with exactly six parameters the cells get the first byte of
     // the sixth, which for an empty string is its terminating zero. A sixth parameter that holds no
@@ -16,15 +17,15 @@ void ATT() noexcept {
     if (host_param_count() == 6) {
         if (const char* s = host_param_str(6)) {
             fill = true;
-            ch = host_param_strlen(6) != 0 ? static_cast<std::uint8_t>(s[0]) : 0;
+            ch = byte_of(s[0]);
         }
     }
 
-    if (!page || !detail::clip_to_page(r)) return;
+    if (!page || !clip_to_page(r)) return;
     if (fill)
-        detail::paint_both(page, r, ch, attr);
+        paint_both(page, r, ch, attr);
     else
-        detail::paint_attr(page, r, attr);
+        paint_attr(page, r, attr);
 }
 
 }  // namespace scrfx

@@ -3,6 +3,7 @@
 #include "screen/internal/cells.hpp"
 #include "screen/internal/frame.hpp"
 #include "screen/internal/shadow.hpp"
+#include "screen/internal/words.hpp"
 
 namespace scrfx {
 
@@ -19,23 +20,22 @@ void put_run(std::uint8_t* page, word row, word first, word last, std::uint8_t c
     if (detail::clip_to_page(r)) detail::paint_both(page, r, ch, attr);
 }
 
-constexpr word next(word v) noexcept { return static_cast<word>(v + 1u); }
-constexpr word prev(word v) noexcept { return static_cast<word>(v - 1u); }
-
 }  // namespace
 
 void BXX() noexcept {
     using namespace detail;
     std::uint8_t* page = page_for_mode(get_video_mode());
-    const auto top = static_cast<word>(host_param_int(1));
-    const auto left = static_cast<word>(host_param_int(2));
-    const auto bottom = static_cast<word>(host_param_int(3));
-    const auto right = static_cast<word>(host_param_int(4));
-    const auto attr = static_cast<std::uint8_t>(host_param_int(5));
+    const word top = param_word(1);
+    const word left = param_word(2);
+    const word bottom = param_word(3);
+    const word right = param_word(4);
+    const std::uint8_t attr = param_attr(5);
     const int position = host_param_int(6);
-    sword shadow_attr = host_param_int(7);
-    if (shadow_attr < 0) shadow_attr = 7;
-    const frame f = frame_from(host_param_str(8), host_param_strlen(8));
+    const word shadow_attr = param_shadow_attr(7);
+    // The frame before its length, in statements of their own: as arguments of one call the
+    // two reads would come in whatever order the compiler picks.
+    const char* frame_str = host_param_str(8);
+    const frame f = frame_from(frame_str, host_param_strlen(8));
 
     // A reversed box has no cells, and so casts no shadow either.
     if (!page || bottom < top || right < left) return;
@@ -64,7 +64,7 @@ void BXX() noexcept {
         }
     }
 
-    draw_shadow(top, left, bottom, right, position, static_cast<word>(shadow_attr));
+    draw_shadow(top, left, bottom, right, position, shadow_attr);
 }
 
 }  // namespace scrfx

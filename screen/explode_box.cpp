@@ -1,5 +1,6 @@
 #include "screen/internal/cells.hpp"
 #include "screen/internal/pause.hpp"
+#include "screen/internal/words.hpp"
 
 namespace scrfx {
 
@@ -22,7 +23,7 @@ void explode_box(word top, word left, word bottom, word right, word attr, double
     // Only on-page boxes animate, so every loop below is bounded by the page.
     if (top > bottom || left > right || bottom >= page_rows || right >= page_cols) return;
     if (delay > max_delay) delay = max_delay;
-    const word fill = frame ? static_cast<std::uint8_t>(frame[8]) : word{0};
+    const word fill = frame ? detail::byte_of(frame[8]) : word{0};
 
     const word v = static_cast<word>((bottom - top) / 2);
     const word h = static_cast<word>((right - left) / 2);

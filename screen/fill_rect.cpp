@@ -1,15 +1,17 @@
 #include "screen/internal/cells.hpp"
+#include "screen/internal/words.hpp"
 
 namespace scrfx {
 
 void fill_rect(word top, word left, word bottom, word right, word attr, word fill) noexcept {
-    std::uint8_t* page = detail::page_for_mode(get_video_mode());
-    detail::rect r{top, left, bottom, right};
-    if (!page || !detail::clip_to_page(r)) return;
+    using namespace detail;
+    std::uint8_t* page = page_for_mode(get_video_mode());
+    rect r{top, left, bottom, right};
+    if (!page || !clip_to_page(r)) return;
     if (fill == 0)
-        detail::paint_attr(page, r, static_cast<std::uint8_t>(attr));
+        paint_attr(page, r, low_byte(attr));
     else
-        detail::paint_both(page, r, static_cast<std::uint8_t>(fill), static_cast<std::uint8_t>(attr));
+        paint_both(page, r, low_byte(fill), low_byte(attr));
 }
 
 }  // namespace scrfx

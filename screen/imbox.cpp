@@ -2,6 +2,7 @@
 #include <array>
 
 #include "screen/internal/cells.hpp"
+#include "screen/internal/words.hpp"
 
 namespace scrfx {
 
@@ -24,7 +25,7 @@ public:
     implosion(std::uint8_t* page, word top, word left, word bottom, word right, const char* saved,
               std::size_t saved_len, sword delay) noexcept
         : page_(page), top_(top), left_(left), bottom_(bottom), right_(right),
-          rows_(static_cast<word>(bottom - top + 1)), cols_(static_cast<word>(right - left + 1)),
+          rows_(detail::extent(top, bottom)), cols_(detail::extent(left, right)),
           saved_(saved), saved_len_(saved_len), row_pause_(delay), col_pause_(static_cast<sword>(delay / 2)) {}
 
     void run() noexcept {
@@ -85,7 +86,7 @@ private:
         const std::uint64_t at = 2 * (std::uint64_t{r} * cols_ + c);
         if (at + 1 >= saved_len_) return;
         detail::put_both(page_, cell_offset(static_cast<word>(screen_row), static_cast<word>(screen_col)),
-                         static_cast<std::uint8_t>(saved_[at]), static_cast<std::uint8_t>(saved_[at + 1]));
+                         detail::byte_of(saved_[at]), detail::byte_of(saved_[at + 1]));
     }
 
     std::uint8_t* page_;
@@ -98,19 +99,19 @@ private:
 }  // namespace
 
 void IMBOX() noexcept {
-    std::uint8_t* page = detail::page_for_mode(get_video_mode());
-    const auto top = static_cast<word>(host_param_int(1));
-    const auto left = static_cast<word>(host_param_int(2));
-    const auto bottom = static_cast<word>(host_param_int(3));
-    const auto right = static_cast<word>(host_param_int(4));
+    using namespace detail;
+    std::uint8_t* page = page_for_mode(get_video_mode());
+    const word top = param_word(1);
+    const word left = param_word(2);
+    const word bottom = param_word(3);
+    const word right = param_word(4);
     const char* saved = host_param_str(5);
     const sword delay = host_param_int(6);
     const std::size_t saved_len = host_param_strlen(5);
 
     // Empty and reversed rectangles restore nothing, as empty ranges do everywhere; so does a
     // missing saved screen. A rectangle that starts below or right of the page has no cell on it.
-    const bool empty = top > bottom || left > right || static_cast<word>(bottom - top + 1) == 0 ||
-                       static_cast<word>(right - left + 1) == 0;
+    const bool empty = top > bottom || left > right || extent(top, bottom) == 0 || extent(left, right) == 0;
     if (page && saved && !empty && top < page_rows && left < page_cols)
         implosion(page, top, left, bottom, right, saved, saved_len, delay).run();
     host_return_none();

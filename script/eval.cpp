@@ -77,12 +77,6 @@ public:
     evaluator(const program& p, rt::host& h, const output_sink& out, const limits& lim)
         : p_(p), host_(h), out_(out), lim_(lim), vars_(p.variables.size()) {}
 
-    ~evaluator() {
-        // Arrays die newest first while the older ones they hold are still alive, so freeing a
-        // deeply nested array never recurses.
-        vars_.clear();
-        while (!made_.empty()) made_.pop_back();
-    }
 
     evaluator(const evaluator&) = delete;
     evaluator& operator=(const evaluator&) = delete;
@@ -114,9 +108,14 @@ private:
             fail(pos, "step limit of " + std::to_string(lim_.max_steps) + " exceeded");
     }
 
-    // Building strings costs in proportion to their size, so a step budget bounds the time too.
+    // Building strings costs in proportion to their size, so a step budget bounds the time too;
+    // and what they hold together is bounded, so no script can exhaust memory.
     void charge(position pos, const rt::value& v) {
-        if (const rt::string_value* s = v.as_string()) tick(pos, s->size() / 4096);
+        const rt::string_value* s = v.as_string();
+        if (!s) return;
+        tick(pos, s->size() / 4096);
+        if (rt::live_string_bytes() > lim_.max_string_bytes)
+            fail(pos, "the script holds more than " + std::to_string(lim_.max_string_bytes) + " bytes of strings");
     }
 
     const std::string& var_name(std::uint32_t slot) const { return p_.variables[slot]; }
@@ -141,10 +140,11 @@ private:
     }
 
     rt::value eval(const node& n) {
+        if (n.kind == node_kind::skipped) return {};  // it has no position to stop at
         tick(n.pos);
         switch (n.kind) {
-            case node_kind::literal:
-            case node_kind::skipped: return n.literal;
+            case node_kind::skipped:
+            case node_kind::literal: return n.literal;
             case node_kind::variable: return *assigned(n);
             case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
             case node_kind::array: return array(n);
@@ -212,8 +212,8 @@ private:
         if (depth > max_nesting)
             fail(n.pos, "arrays nested more than " + std::to_string(max_nesting) + " levels deep");
         auto a = std::make_shared<rt::array>(std::move(elems));
-        made_.push_back(a);
-        depth_.emplace(a.get(), depth);
+        // A freed array's address may come back for a new one: the entry is replaced.
+        depth_.insert_or_assign(a.get(), depth);
         return rt::value(std::move(a));
     }
 
@@ -271,8 +271,9 @@ private:
     const output_sink& out_;
     limits lim_;
     std::vector<rt::variable> vars_;
-    std::vector<rt::array_ptr> made_;                // every array built, oldest first
-    std::unordered_map<const rt::array*, int> depth_;  // their nesting depths
+    // The nesting depth of every array built, by address. Every array comes from here and nests
+    // at most max_nesting deep, so freeing one recurses no deeper than that.
+    std::unordered_map<const rt::array*, int> depth_;
     std::uint64_t steps_ = 0;
     bool interrupted_ = false;
 };

@@ -15,14 +15,14 @@ bool is_ident_char(unsigned char c) { return is_ident_start(c) || is_digit(c); }
 bool is_hex_digit(unsigned char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-struct decoded {
+struct utf8_char {
     char32_t cp = 0;
     int len = 1;
     bool ok = true;
 };
 
 // One UTF-8 sequence; overlong forms, surrogates and values past U+10FFFF are invalid.
-decoded decode_utf8(std::string_view s, std::size_t i) {
+utf8_char decode_utf8(std::string_view s, std::size_t i) {
     const auto b = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
     const unsigned b0 = b(0);
     if (b0 < 0x80) return {b0, 1, true};
@@ -53,218 +53,237 @@ std::string code_point(char32_t cp) {
     return buf;
 }
 
-class lexer {
-public:
-    lexer(std::string_view src, std::string_view file, source_encoding enc) : src_(src), file_(file), enc_(enc) {}
-
-    lex_result run() {
-        if (enc_ == source_encoding::utf8 && src_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
-        if (enc_ == source_encoding::cp437 && src_.substr(0, 3) == "\xEF\xBB\xBF")
-            fail_line({1, 1}, "the file starts with a UTF-8 byte-order mark; read it as UTF-8, without --cp437");
-        while (!fatal_ && i_ < src_.size()) step();
-        if (!at_line_start_) emit(token_kind::end_of_line, here());
-        emit(token_kind::end_of_file, here());
-        return std::move(out_);
-    }
-
-private:
-    unsigned char byte(std::size_t ahead = 0) const {
-        return i_ + ahead < src_.size() ? static_cast<unsigned char>(src_[i_ + ahead]) : 0;
-    }
-    position here() const { return {line_, col_}; }
-
-    // The character at the cursor; in code page 437 mode every byte is one character.
-    decoded current() const {
-        if (enc_ == source_encoding::cp437) return {byte(), 1, true};
-        return decode_utf8(src_, i_);
-    }
-
-    void advance(int len) {
-        i_ += static_cast<std::size_t>(len);
-        ++col_;
-    }
-
-    void emit(token_kind k, position p, std::string text = {}) {
-        token t;
-        t.kind = k;
-        t.pos = p;
-        t.text = std::move(text);
-        out_.tokens.push_back(std::move(t));
-        at_line_start_ = k == token_kind::end_of_line;
-    }
-
-    void error(position p, std::string message) { out_.errors.push_back({file_, p, std::move(message)}); }
-
-    void invalid_utf8() {
-        error(here(), "invalid UTF-8 (byte " + hex2(byte()) + "); for a file in code page 437, run with --cp437");
-        fatal_ = true;
-        out_.fatal_line = line_;
-    }
-
-    // Skips to the end of the line, still checking that the text is UTF-8.
-    void skip_line() {
-        while (i_ < src_.size() && byte() != '\n') {
-            const decoded d = current();
-            if (!d.ok) return invalid_utf8();
-            advance(d.len);
-        }
-    }
-
-    // Records an error and gives up on the rest of its line, which the parser then skips.
-    void fail_line(position p, std::string message) {
-        error(p, std::move(message));
-        skip_line();
-        if (!fatal_) emit(token_kind::bad, p);
-    }
-
-    std::string describe_char(decoded d) const {
-        if (enc_ == source_encoding::cp437 && d.cp >= 0x80)
-            return "'" + pc::cp437_to_utf8(std::string(1, static_cast<char>(d.cp))) + "' (byte " + hex2(d.cp) + ")";
-        if (d.cp < 0x20 || d.cp == 0x7F || (d.cp >= 0x80 && d.cp < 0xA0)) return code_point(d.cp);
-        std::string s = "'";
-        pc::append_utf8(s, d.cp);
-        s += "'";
-        if (d.cp >= 0x80) s += " (" + code_point(d.cp) + ")";
-        return s;
-    }
-
-    void step() {
-        const unsigned char c = byte();
-        if (c == '\n') {
-            emit(token_kind::end_of_line, here());
-            ++i_;
-            ++line_;
-            col_ = 1;
-            return;
-        }
-        if (c == '\r' && byte(1) == '\n') {
-            ++i_;  // part of the line end: no column
-            return;
-        }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') return advance(1);
-        if ((c == '/' && byte(1) == '/') || (c == '&' && byte(1) == '&') || (c == '*' && at_line_start_))
-            return skip_line();
-        const position p = here();
-        if (is_ident_start(c)) return identifier(p);
-        if (is_digit(c) || (c == '.' && is_digit(byte(1)))) return number(p);
-        if (c == '"' || c == '\'') return string(p, static_cast<char>(c));
-        if (c == '.') {
-            const char v = upper(static_cast<char>(byte(1)));
-            if ((v == 'T' || v == 'F') && byte(2) == '.') {
-                for (int k = 0; k < 3; ++k) advance(1);
-                emit(token_kind::logical, p);
-                out_.tokens.back().logical = v == 'T';
-                return;
-            }
-            return fail_line(p, "unexpected '.'; the logical values are .T. and .F.");
-        }
-        if (c == ':') {
-            if (byte(1) == '=') {
-                advance(1);
-                advance(1);
-                return emit(token_kind::assign, p);
-            }
-            return fail_line(p, "unexpected ':'; assignment is written ':='");
-        }
-        token_kind k;
-        switch (c) {
-            case '(': k = token_kind::lparen; break;
-            case ')': k = token_kind::rparen; break;
-            case '{': k = token_kind::lbrace; break;
-            case '}': k = token_kind::rbrace; break;
-            case ',': k = token_kind::comma; break;
-            case '=': k = token_kind::equals; break;
-            case '+': k = token_kind::plus; break;
-            case '-': k = token_kind::minus; break;
-            case '*': k = token_kind::star; break;
-            case '/': k = token_kind::slash; break;
-            case '@': k = token_kind::at; break;
-            case '?': k = token_kind::question; break;
-            default: {
-                const decoded d = current();
-                if (!d.ok) return invalid_utf8();
-                return fail_line(p, "unexpected character " + describe_char(d));
-            }
-        }
-        advance(1);
-        emit(k, p);
-    }
-
-    void identifier(position p) {
-        const std::size_t start = i_;
-        while (is_ident_char(byte())) advance(1);
-        std::string text(src_.substr(start, i_ - start));
-        const bool is_nil = text.size() == 3 && upper(text[0]) == 'N' && upper(text[1]) == 'I' && upper(text[2]) == 'L';
-        emit(is_nil ? token_kind::nil : token_kind::identifier, p, std::move(text));
-    }
-
-    void number(position p) {
-        const std::size_t start = i_;
-        const bool hex = byte() == '0' && (byte(1) == 'x' || byte(1) == 'X');
-        std::size_t digits_at = start;
-        if (hex) {
-            advance(1);
-            advance(1);
-            digits_at = i_;
-            while (is_hex_digit(byte())) advance(1);
-            if (i_ == digits_at) return fail_line(p, "malformed number: '0x' needs hex digits");
-        } else {
-            while (is_digit(byte())) advance(1);
-            if (byte() == '.' && is_digit(byte(1))) {
-                advance(1);
-                while (is_digit(byte())) advance(1);
-            }
-        }
-        if (is_ident_char(byte()) || (byte() == '.' && is_digit(byte(1))))
-            return fail_line(p, "malformed number");
-        double v = 0;
-        const char* first = src_.data() + digits_at;
-        const char* last = src_.data() + i_;
-        const auto res = hex ? std::from_chars(first, last, v, std::chars_format::hex)
-                             : std::from_chars(first, last, v, std::chars_format::fixed);
-        if (res.ec != std::errc() || res.ptr != last) return fail_line(p, "number out of range");
-        emit(token_kind::number, p);
-        out_.tokens.back().number = v;
-    }
-
-    void string(position p, char quote) {
-        advance(1);
-        std::string bytes;
-        while (true) {
-            if (i_ >= src_.size() || byte() == '\n' || (byte() == '\r' && byte(1) == '\n'))
-                return fail_line(p, std::string("unterminated string: the closing ") + quote + " is missing on this line");
-            if (byte() == static_cast<unsigned char>(quote)) break;
-            const position at = here();
-            const decoded d = current();
-            if (!d.ok) return invalid_utf8();
-            if (enc_ == source_encoding::cp437) {
-                bytes += static_cast<char>(d.cp);
-            } else if (const auto b = pc::unicode_to_cp437(d.cp)) {
-                bytes += static_cast<char>(*b);
-            } else {
-                return fail_line(at, "character " + describe_char(d) + " has no code page 437 form");
-            }
-            advance(d.len);
-        }
-        advance(1);
-        emit(token_kind::string, p, std::move(bytes));
-    }
-
-    std::string_view src_;
-    std::string file_;
-    source_encoding enc_;
-    std::size_t i_ = 0;
-    int line_ = 1;
-    int col_ = 1;
-    bool at_line_start_ = true;
-    bool fatal_ = false;
-    lex_result out_;
-};
-
 }  // namespace
 
+// The lexer's name for a character it reads, whichever the encoding.
+struct lexer::decoded : utf8_char {};
+
+lexer::lexer(std::string_view source, std::string_view filename, source_encoding enc)
+    : src_(source), file_(filename), enc_(enc) {}
+
+token lexer::next() {
+    while (taken_ == pending_.size()) {
+        pending_.clear();
+        taken_ = 0;
+        if (!started_) start();
+        else if (fatal_ || i_ >= src_.size()) finish();
+        else step();
+    }
+    // After the last line only end_of_file is left, for as often as it is asked for.
+    if (pending_[taken_].kind == token_kind::end_of_file) return pending_[taken_];
+    return std::move(pending_[taken_++]);
+}
+
+void lexer::start() {
+    started_ = true;
+    // DOS editors end a text file with a Ctrl-Z byte.
+    if (src_.ends_with('\x1A')) src_.remove_suffix(1);
+    if (enc_ == source_encoding::utf8 && src_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
+    if (enc_ == source_encoding::cp437 && src_.substr(0, 3) == "\xEF\xBB\xBF")
+        fail_line({1, 1}, "the file starts with a UTF-8 byte-order mark; read it as UTF-8, without --cp437");
+}
+
+void lexer::finish() {
+    if (!at_line_start_) emit(token_kind::end_of_line, here());
+    emit(token_kind::end_of_file, here());
+}
+
+unsigned char lexer::byte(std::size_t ahead) const {
+    return i_ + ahead < src_.size() ? static_cast<unsigned char>(src_[i_ + ahead]) : 0;
+}
+
+// A line ends at LF, CRLF, or a lone CR as old editors wrote it.
+bool lexer::at_line_end() const { return byte() == '\n' || byte() == '\r'; }
+
+// The character at the cursor; in code page 437 mode every byte is one character.
+lexer::decoded lexer::current() const {
+    if (enc_ == source_encoding::cp437) return {{byte(), 1, true}};
+    return {decode_utf8(src_, i_)};
+}
+
+void lexer::advance(int len) {
+    i_ += static_cast<std::size_t>(len);
+    ++col_;
+}
+
+void lexer::emit(token_kind k, position p, std::string text) {
+    token t;
+    t.kind = k;
+    t.pos = p;
+    t.text = std::move(text);
+    pending_.push_back(std::move(t));
+    at_line_start_ = k == token_kind::end_of_line;
+}
+
+// Past max_errors nobody reads them: the rest are not kept.
+void lexer::error(position p, std::string message) {
+    if (errors_.size() < max_errors) errors_.push_back({file_, p, std::move(message)});
+}
+
+void lexer::invalid_utf8() {
+    error(here(), "invalid UTF-8 (byte " + hex2(byte()) + "); for a file in code page 437, run with --cp437");
+    fatal_ = true;
+    fatal_line_ = line_;
+}
+
+// Skips to the end of the line, still checking that the text is UTF-8.
+void lexer::skip_line() {
+    while (i_ < src_.size() && !at_line_end()) {
+        const decoded d = current();
+        if (!d.ok) return invalid_utf8();
+        advance(d.len);
+    }
+}
+
+// Records an error and gives up on the rest of its line, which the parser then skips.
+void lexer::fail_line(position p, std::string message) {
+    error(p, std::move(message));
+    skip_line();
+    if (!fatal_) emit(token_kind::bad, p);
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
+std::string lexer::describe_char(decoded d) const {
+    const bool legacy = enc_ == source_encoding::cp437 && d.cp >= 0x80;
+    if (!legacy && (d.cp < 0x20 || d.cp == 0x7F || (d.cp >= 0x80 && d.cp < 0xA0))) return code_point(d.cp);
+    std::string s = "'";
+    pc::append_utf8(s, legacy ? pc::cp437_glyph(static_cast<std::uint8_t>(d.cp)) : d.cp);
+    s += '\'';
+    if (legacy) s += " (byte " + hex2(d.cp) + ")";
+    else if (d.cp >= 0x80) s += " (" + code_point(d.cp) + ")";
+    return s;
+}
+
+void lexer::step() {
+    const unsigned char c = byte();
+    if (c == '\r' && byte(1) == '\n') {
+        ++i_;  // part of the line end: no column
+        return;
+    }
+    if (c == '\n' || c == '\r') {
+        emit(token_kind::end_of_line, here());
+        ++i_;
+        ++line_;
+        col_ = 1;
+        return;
+    }
+    if (c == ' ' || c == '\t' || c == '\f' || c == '\v') return advance(1);
+    if ((c == '/' && byte(1) == '/') || (c == '&' && byte(1) == '&') || (c == '*' && at_line_start_))
+        return skip_line();
+    const position p = here();
+    if (is_ident_start(c)) return identifier(p);
+    if (is_digit(c) || (c == '.' && is_digit(byte(1)))) return number(p);
+    if (c == '"' || c == '\'') return string(p, static_cast<char>(c));
+    if (c == '.') {
+        const char v = upper(static_cast<char>(byte(1)));
+        if ((v == 'T' || v == 'F') && byte(2) == '.') {
+            for (int k = 0; k < 3; ++k) advance(1);
+            emit(token_kind::logical, p);
+            pending_.back().logical = v == 'T';
+            return;
+        }
+        return fail_line(p, "unexpected '.'; the logical values are .T. and .F.");
+    }
+    if (c == ':') {
+        if (byte(1) == '=') {
+            advance(1);
+            advance(1);
+            return emit(token_kind::assign, p);
+        }
+        return fail_line(p, "unexpected ':'; assignment is written ':='");
+    }
+    token_kind k;
+    switch (c) {
+        case '(': k = token_kind::lparen; break;
+        case ')': k = token_kind::rparen; break;
+        case '{': k = token_kind::lbrace; break;
+        case '}': k = token_kind::rbrace; break;
+        case ',': k = token_kind::comma; break;
+        case '=': k = token_kind::equals; break;
+        case '+': k = token_kind::plus; break;
+        case '-': k = token_kind::minus; break;
+        case '*': k = token_kind::star; break;
+        case '/': k = token_kind::slash; break;
+        case '@': k = token_kind::at; break;
+        case '?': k = token_kind::question; break;
+        default: {
+            const decoded d = current();
+            if (!d.ok) return invalid_utf8();
+            return fail_line(p, "unexpected character " + describe_char(d));
+        }
+    }
+    advance(1);
+    emit(k, p);
+}
+
+void lexer::identifier(position p) {
+    const std::size_t start = i_;
+    while (is_ident_char(byte())) advance(1);
+    std::string text(src_.substr(start, i_ - start));
+    const bool is_nil = text.size() == 3 && upper(text[0]) == 'N' && upper(text[1]) == 'I' && upper(text[2]) == 'L';
+    emit(is_nil ? token_kind::nil : token_kind::identifier, p, std::move(text));
+}
+
+void lexer::number(position p) {
+    const std::size_t start = i_;
+    const bool hex = byte() == '0' && (byte(1) == 'x' || byte(1) == 'X');
+    std::size_t digits_at = start;
+    if (hex) {
+        advance(1);
+        advance(1);
+        digits_at = i_;
+        while (is_hex_digit(byte())) advance(1);
+        if (i_ == digits_at) return fail_line(p, "malformed number: '0x' needs hex digits");
+    } else {
+        while (is_digit(byte())) advance(1);
+        if (byte() == '.' && is_digit(byte(1))) {
+            advance(1);
+            while (is_digit(byte())) advance(1);
+        }
+    }
+    if (is_ident_char(byte()) || (byte() == '.' && is_digit(byte(1))))
+        return fail_line(p, "malformed number");
+    double v = 0;
+    const char* first = src_.data() + digits_at;
+    const char* last = src_.data() + i_;
+    const auto res = hex ? std::from_chars(first, last, v, std::chars_format::hex)
+                         : std::from_chars(first, last, v, std::chars_format::fixed);
+    if (res.ec != std::errc() || res.ptr != last) return fail_line(p, "number out of range");
+    emit(token_kind::number, p);
+    pending_.back().number = v;
+}
+
+void lexer::string(position p, char quote) {
+    advance(1);
+    std::string bytes;
+    while (true) {
+        if (i_ >= src_.size() || at_line_end())
+            return fail_line(p, std::string("unterminated string: the closing ") + quote + " is missing on this line");
+        if (byte() == static_cast<unsigned char>(quote)) break;
+        const position at = here();
+        const decoded d = current();
+        if (!d.ok) return invalid_utf8();
+        if (enc_ == source_encoding::cp437) {
+            bytes += static_cast<char>(d.cp);
+        } else if (const auto b = pc::unicode_to_cp437(d.cp)) {
+            bytes += static_cast<char>(*b);
+        } else {
+            return fail_line(at, "character " + describe_char(d) + " has no code page 437 form");
+        }
+        advance(d.len);
+    }
+    advance(1);
+    emit(token_kind::string, p, std::move(bytes));
+}
+
 lex_result lex(std::string_view source, std::string_view filename, source_encoding enc) {
-    return lexer(source, filename, enc).run();
+    lexer lx(source, filename, enc);
+    lex_result out;
+    do out.tokens.push_back(lx.next());
+    while (out.tokens.back().kind != token_kind::end_of_file);
+    out.errors = lx.errors();
+    out.fatal_line = lx.fatal_line();
+    return out;
 }
 
 std::string describe(const token& t) {

@@ -48,6 +48,57 @@ struct lex_result {
     int fatal_line = 0;  // line of an error that stopped the lexer (invalid UTF-8), or 0
 };
 
+// Hands out the tokens of a script one at a time, so parsing holds only the few it looks at,
+// however long the file or its lines.
+class lexer {
+public:
+    lexer(std::string_view source, std::string_view filename, source_encoding enc);
+
+    // The next token; end_of_file once the text is used up, and again on every later call.
+    token next();
+
+    // The errors so far, in source order, at most max_errors of them.
+    const std::vector<diagnostic>& errors() const noexcept { return errors_; }
+    // Line of an error that stopped the lexer (invalid UTF-8), or 0.
+    int fatal_line() const noexcept { return fatal_line_; }
+
+private:
+    struct decoded;
+
+    unsigned char byte(std::size_t ahead = 0) const;
+    position here() const { return {line_, col_}; }
+    bool at_line_end() const;
+    decoded current() const;
+    void advance(int len);
+    void emit(token_kind k, position p, std::string text = {});
+    void error(position p, std::string message);
+    void invalid_utf8();
+    void skip_line();
+    void fail_line(position p, std::string message);
+    std::string describe_char(decoded d) const;
+    void start();
+    void finish();
+    void step();
+    void identifier(position p);
+    void number(position p);
+    void string(position p, char quote);
+
+    std::string_view src_;
+    std::string file_;
+    source_encoding enc_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+    int col_ = 1;
+    bool started_ = false;
+    bool at_line_start_ = true;
+    bool fatal_ = false;
+    int fatal_line_ = 0;
+    std::vector<token> pending_;  // made by the last step (at most two), from taken_ on not handed out
+    std::size_t taken_ = 0;
+    std::vector<diagnostic> errors_;
+};
+
+// Every token of a script at once.
 lex_result lex(std::string_view source, std::string_view filename, source_encoding enc);
 
 // How a token is named in messages: 'name', "+", end of line.

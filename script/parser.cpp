@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "script/lexer.hpp"
 
@@ -19,40 +20,52 @@ std::string name_key(std::string_view name) {
 
 class parser {
 public:
-    parser(const std::vector<token>& toks, std::string_view file) : toks_(toks), file_(file) { prog_.file = file_; }
+    parser(lexer& in, std::string_view file) : in_(in), file_(file), cur_(in.next()), next_(in.next()) {
+        prog_.file = file_;
+        // f(,,,) costs no node per comma.
+        skipped_ = make(node_kind::skipped, {});
+    }
 
     parse_result run() {
-        while (!at(token_kind::end_of_file)) {
+        // Once the report is full the program will not run, so the rest is not worth reading.
+        while (!at(token_kind::end_of_file) && errors_.size() < max_errors) {
             if (at(token_kind::end_of_line)) {
-                ++k_;
+                take();
                 continue;
             }
+            const std::size_t errors_before = errors_.size();
             try {
-                if (line_has_bad_token()) throw line_error{};
                 parse_statement();
                 if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file))
                     fail(cur(), "expected the end of the line, found " + describe(cur()));
             } catch (const line_error&) {
-                while (!at(token_kind::end_of_line) && !at(token_kind::end_of_file)) ++k_;
+                // A line the lexer could not read always fails here; its error is the lexer's.
+                if (skip_line()) errors_.resize(errors_before);
             }
         }
         return {std::move(prog_), std::move(errors_)};
     }
 
 private:
-    const token& cur() const { return toks_[k_]; }
-    const token& next() const { return toks_[std::min(k_ + 1, toks_.size() - 1)]; }
-    bool at(token_kind k) const { return cur().kind == k; }
+    const token& cur() const { return cur_; }
+    const token& next() const { return next_; }
+    bool at(token_kind k) const { return cur_.kind == k; }
+    // Moves on by one token; the token it returns is the one left behind.
+    token take() {
+        token t = std::exchange(cur_, std::exchange(next_, in_.next()));
+        return t;
+    }
 
     [[noreturn]] void fail(const token& t, std::string message) {
         errors_.push_back({file_, t.pos, std::move(message)});
         throw line_error{};
     }
 
-    bool line_has_bad_token() const {
-        for (std::size_t j = k_; toks_[j].kind != token_kind::end_of_line && toks_[j].kind != token_kind::end_of_file; ++j)
-            if (toks_[j].kind == token_kind::bad) return true;
-        return false;
+    // Moves to the end of the line; true when the line held text the lexer could not read.
+    bool skip_line() {
+        bool bad = false;
+        for (; !at(token_kind::end_of_line) && !at(token_kind::end_of_file); take()) bad = bad || at(token_kind::bad);
+        return bad;
     }
 
     // Bounds recursion, so no input can exhaust the stack of the parser or the evaluator.
@@ -107,14 +120,14 @@ private:
     }
 
     void parse_statement() {
-        const token& first = cur();
+        const token first = cur();
         if (at(token_kind::question)) {
-            ++k_;
+            take();
             std::vector<std::uint32_t> values;
             if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file)) {
                 values.push_back(expression());
                 while (at(token_kind::comma)) {
-                    ++k_;
+                    take();
                     values.push_back(expression());
                 }
             }
@@ -123,7 +136,8 @@ private:
         if (at(token_kind::identifier)) {
             if (next().kind == token_kind::assign) {
                 const std::uint32_t target = slot(first);
-                k_ += 2;
+                take();
+                take();
                 const std::uint32_t rhs = expression();
                 return add_statement(statement_kind::assign, first.pos, target, {rhs});
             }
@@ -150,8 +164,7 @@ private:
         if (!at(op1) && !at(op2)) return lhs;
         std::vector<std::uint32_t> parts{lhs};
         while (at(op1) || at(op2)) {
-            const token& op = cur();
-            ++k_;
+            const token op = take();
             const std::uint32_t rhs = (this->*operand)();
             const std::uint32_t a = make(node_kind::apply, op.pos, {rhs});
             prog_.nodes[a].op = op.kind == token_kind::plus    ? '+'
@@ -165,9 +178,8 @@ private:
 
     std::uint32_t unary() {
         if (!at(token_kind::minus)) return primary();
-        const token& op = cur();
-        nesting guard(*this, op);
-        ++k_;
+        nesting guard(*this, cur());
+        const token op = take();
         const std::uint32_t operand = unary();
         return make(node_kind::negate, op.pos, {operand});
     }
@@ -175,7 +187,7 @@ private:
     std::uint32_t literal(const token& t, rt::value v) {
         const std::uint32_t id = make(node_kind::literal, t.pos);
         prog_.nodes[id].literal = std::move(v);
-        ++k_;
+        take();
         return id;
     }
 
@@ -190,15 +202,15 @@ private:
                 if (next().kind == token_kind::lparen) return call();
                 const std::uint32_t id = make(node_kind::variable, t.pos);
                 prog_.nodes[id].index = slot(t);
-                ++k_;
+                take();
                 return id;
             }
             case token_kind::lparen: {
                 nesting guard(*this, t);
-                ++k_;
+                take();
                 const std::uint32_t inner = expression();
                 if (!at(token_kind::rparen)) fail(cur(), "expected ')', found " + describe(cur()));
-                ++k_;
+                take();
                 return inner;
             }
             case token_kind::lbrace: return array();
@@ -209,40 +221,39 @@ private:
     }
 
     std::uint32_t array() {
-        const token& open = cur();
-        nesting guard(*this, open);
-        ++k_;
+        nesting guard(*this, cur());
+        const token open = take();
         std::vector<std::uint32_t> elems;
         if (!at(token_kind::rbrace)) {
             elems.push_back(expression());
             while (at(token_kind::comma)) {
-                ++k_;
+                take();
                 elems.push_back(expression());
             }
             if (!at(token_kind::rbrace)) fail(cur(), "expected ',' or '}' in the array, found " + describe(cur()));
         }
-        ++k_;
+        take();
         return make(node_kind::array, open.pos, elems);
     }
 
     std::uint32_t call() {
-        const token& name = cur();
-        nesting guard(*this, name);
+        nesting guard(*this, cur());
+        const token name = take();
         const std::uint32_t fn = resolve(name);
-        k_ += 2;
+        take();
         std::vector<std::uint32_t> args;
         if (!at(token_kind::rparen)) {
             while (true) {
                 args.push_back(argument());
                 if (at(token_kind::comma)) {
-                    ++k_;
+                    take();
                     continue;
                 }
                 if (at(token_kind::rparen)) break;
                 fail(cur(), "expected ',' or ')' in the arguments of " + name.text + ", found " + describe(cur()));
             }
         }
-        ++k_;
+        take();
         const std::uint32_t id = make(node_kind::call, name.pos, args);
         prog_.nodes[id].index = fn;
         return id;
@@ -250,15 +261,14 @@ private:
 
     // A left-out argument passes NIL and still counts; @name passes the variable itself.
     std::uint32_t argument() {
-        const token& t = cur();
-        if (at(token_kind::comma) || at(token_kind::rparen)) return make(node_kind::skipped, t.pos);
+        if (at(token_kind::comma) || at(token_kind::rparen)) return skipped_;
         if (!at(token_kind::at)) return expression();
-        ++k_;
+        const token t = take();
         if (!at(token_kind::identifier) || next().kind == token_kind::lparen)
             fail(cur(), "expected a variable name after '@', found " + describe(cur()));
         const std::uint32_t id = make(node_kind::by_ref, t.pos);
         prog_.nodes[id].index = slot(cur());
-        ++k_;
+        take();
         return id;
     }
 
@@ -274,10 +284,12 @@ private:
         return static_cast<std::uint32_t>(prog_.callees.size() - 1);
     }
 
-    const std::vector<token>& toks_;
+    lexer& in_;
     std::string file_;
-    std::size_t k_ = 0;
+    token cur_;
+    token next_;
     int depth_ = 0;
+    std::uint32_t skipped_ = 0;
     program prog_;
     std::vector<diagnostic> errors_;
     std::unordered_map<std::string, std::uint32_t> slots_;
@@ -290,13 +302,13 @@ std::string diagnostic::str() const {
 }
 
 parse_result parse(std::string_view source, std::string_view filename, source_encoding enc) {
-    lex_result lexed = lex(source, filename, enc);
-    parse_result parsed = parser(lexed.tokens, filename).run();
+    lexer in(source, filename, enc);
+    parse_result parsed = parser(in, filename).run();
     // Past an invalid UTF-8 sequence the text was not read, so the parser's view of that line
     // proves nothing.
-    if (lexed.fatal_line != 0)
-        std::erase_if(parsed.errors, [&](const diagnostic& d) { return d.pos.line >= lexed.fatal_line; });
-    std::vector<diagnostic> all = std::move(lexed.errors);
+    if (in.fatal_line() != 0)
+        std::erase_if(parsed.errors, [&](const diagnostic& d) { return d.pos.line >= in.fatal_line(); });
+    std::vector<diagnostic> all = in.errors();
     all.insert(all.end(), parsed.errors.begin(), parsed.errors.end());
     std::stable_sort(all.begin(), all.end(), [](const diagnostic& a, const diagnostic& b) {
         return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;

@@ -20,7 +20,7 @@ struct position {
 
 enum class node_kind : std::uint8_t {
     literal,   // value
-    skipped,   // a left-out call argument: NIL
+    skipped,   // a left-out call argument: NIL; one node, without a position, serves them all
     array,     // children: the elements
     variable,  // index: variable slot
     by_ref,    // index: variable slot; only as a call argument

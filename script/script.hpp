@@ -52,6 +52,9 @@ struct limits {
     std::uint64_t max_steps = 0;
     // While *cancel is non-zero the run stops at its next step.
     const volatile std::sig_atomic_t* cancel = nullptr;
+    // The run stops when the strings alive at once (rt::live_string_bytes) hold more than this:
+    // eight strings of the longest kind.
+    std::size_t max_string_bytes = std::size_t{128} << 20;
 };
 
 struct run_result {

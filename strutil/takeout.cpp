@@ -7,6 +7,10 @@ namespace scrfx {
 
 namespace {
 
+// Delimiters to pass before field n: n - 1 as an unsigned 16-bit number, so field 0 is the one
+// after 65535 delimiters and field -1 the one after 65534.
+constexpr word skip_count(sword field) noexcept { return static_cast<word>(field - 1); }
+
 // The field after `skip` delimiters, up to the next delimiter or the end; empty when the text
 // has fewer delimiters. A NUL delimiter never matches, so only field 1 (the whole text) exists.
 std::string_view field_after(std::string_view text, char delim, word skip) noexcept {
@@ -36,9 +40,8 @@ void TAKEOUT() noexcept {
     // A text or delimiter that is not a character value leaves nothing to scan or no byte to take.
     if (text && delim_param) {
         // The text ends at its length, so NUL bytes inside it are data; an empty delimiter
-        // parameter leaves its terminating NUL as the delimiter. Field numbers of 0 and below
-        // wrap to skip counts of 32767 and more.
-        found = field_after(std::string_view(text, len), delim_param[0], static_cast<word>(field - 1));
+        // parameter leaves its terminating NUL as the delimiter.
+        found = field_after(std::string_view(text, len), delim_param[0], skip_count(field));
     }
     // Straight from the text: the host copies exactly this many bytes, so a field of any length
     // comes back whole with no buffer of ours in between.

@@ -40,8 +40,10 @@ void front_end::fit() {
     too_small_ = size.rows < 25 || size.cols < 80;
     if (too_small_) {
         // Rows past the bottom would all land on the last one: say so instead, until the
-        // window is large enough again.
-        const std::string notice = "\x1b[0m\x1b[2J\x1b[H" + too_small_message(size) + ": enlarge the window";
+        // window is large enough again. The picture runs without line wrap; the notice wraps,
+        // or a narrow window would cut off the size it needs.
+        const std::string notice =
+            "\x1b[0m\x1b[2J\x1b[H\x1b[?7h" + too_small_message(size) + ": enlarge the window\x1b[?7l";
         out_.write(notice);
         return;
     }

@@ -37,7 +37,7 @@ public:
     front_end(const front_end&) = delete;
     front_end& operator=(const front_end&) = delete;
 
-    // Ctrl-C was pressed: the caller stops the script after the call in progress.
+    // Ctrl-C or SIGTERM came: the caller stops the script after the call in progress.
     bool interrupted() const noexcept { return session::interrupted(); }
 
     // Shows the final page and holds it as the options say (not after Ctrl-C, nor when the

@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "term/writer.hpp"
+
 namespace scrfx::term {
 
 std::optional<terminal_size> query_size(int fd) noexcept {
@@ -49,33 +51,23 @@ bool g_have_modes = false;
 termios g_saved{};
 termios g_live{};
 
-constexpr int k_fatal[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGTERM asks the program to stop, as Ctrl-C does, so the script's printed lines are not lost.
+constexpr int k_stopping[] = {SIGINT, SIGTERM};
+constexpr int k_fatal[] = {SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int k_handled[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
                              SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[std::size(k_handled)];
 
-void write_all(int fd, const char* p, std::size_t n) noexcept {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 void take_terminal() noexcept {
     if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_live);
-    write_all(g_out, setup_sequence, sizeof setup_sequence - 1);
+    write_all(g_out, {setup_sequence, sizeof setup_sequence - 1});
     g_owned = 1;
 }
 
 void give_back_terminal() noexcept {
     if (!g_owned) return;
     g_owned = 0;
-    write_all(g_out, restore_sequence, sizeof restore_sequence - 1);
+    write_all(g_out, {restore_sequence, sizeof restore_sequence - 1});
     if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_saved);
 }
 
@@ -96,12 +88,12 @@ void on_fatal(int sig) {
     errno = saved_errno;
 }
 
-void on_interrupt(int) {
+void on_interrupt(int sig) {
     if (g_interrupt) {
         // A second Ctrl-C: the script did not stop in time, so stop the program.
         give_back_terminal();
-        set_handler(SIGINT, SIG_DFL, 0);
-        ::raise(SIGINT);
+        set_handler(sig, SIG_DFL, 0);
+        ::raise(sig);
         return;
     }
     g_interrupt = 1;
@@ -143,7 +135,7 @@ void on_resize(int) { g_repaint = 1; }
 
 void install_handlers() noexcept {
     for (std::size_t k = 0; k < std::size(k_handled); ++k) ::sigaction(k_handled[k], nullptr, &g_previous[k]);
-    set_handler(SIGINT, &on_interrupt, 0);
+    for (int sig : k_stopping) set_handler(sig, &on_interrupt, 0);
     set_handler(SIGTSTP, &on_stop, 0);
     set_handler(SIGCONT, &on_continue, 0);
     set_handler(SIGWINCH, &on_resize, 0);

@@ -2,22 +2,30 @@
 
 #include <cerrno>
 #include <charconv>
+#include <poll.h>
 #include <unistd.h>
 
 #include "term/glyph.hpp"
 
 namespace scrfx::term {
 
-void fd_sink::write(std::string_view bytes) {
+void write_all(int fd, std::string_view bytes) noexcept {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return;  // the terminal is gone; nothing sensible is left to do with the frame
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd p{fd, POLLOUT, 0};
+                const int r = ::poll(&p, 1, -1);
+                if ((r > 0 && !(p.revents & (POLLERR | POLLHUP | POLLNVAL))) || (r < 0 && errno == EINTR)) continue;
+            }
+            return;  // the terminal is gone; nothing sensible is left to do with the bytes
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
+
+void fd_sink::write(std::string_view bytes) { write_all(fd_, bytes); }
 
 void frame_writer::set_origin(int row, int col) noexcept {
     if (row != origin_row_ || col != origin_col_) valid_ = false;

@@ -22,7 +22,12 @@ public:
     virtual void write(std::string_view bytes) = 0;
 };
 
-// Writes each frame with write(2) as one piece, finishing partial writes and riding out EINTR.
+// Writes all the bytes with write(2), finishing partial writes, riding out EINTR and waiting out
+// EAGAIN (a descriptor another program left non-blocking); gives up only when the descriptor
+// fails. Async-signal-safe.
+void write_all(int fd, std::string_view bytes) noexcept;
+
+// Writes each frame with write_all as one piece.
 class fd_sink final : public sink {
 public:
     explicit fd_sink(int fd) noexcept : fd_(fd) {}

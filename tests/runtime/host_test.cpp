@@ -97,6 +97,45 @@ TEST(HostParameters, StringsCarryNulBytesAndAZeroAfterTheirLength) {
     EXPECT_EQ(v.as_string()->view(), bytes);
 }
 
+// Element i of array parameter n for i >= 1, the parameter itself for i = 0, empty otherwise.
+struct element_reads {
+    int ints[6]{};
+    std::size_t lens[6]{};
+    int types[6]{};
+} g_elements;
+
+void probe_elements() noexcept {
+    const int index[6] = {0, 1, 2, 3, -1, 1};
+    const int param[6] = {1, 1, 1, 1, 1, 2};
+    for (int k = 0; k < 6; ++k) {
+        g_elements.ints[k] = host_param_int(param[k], index[k]);
+        g_elements.lens[k] = host_param_strlen(param[k], index[k]);
+        g_elements.types[k] = host_array_elem_type(param[k], index[k]);
+    }
+}
+
+TEST(HostParameters, AnElementIndexAddressesOneElementOfAnArrayParameter) {
+    rig r;
+    r.host.call(&probe_elements, {{by_ref(rt::value::arr({num(65537), str("abc")})), num(9)}});
+    // i = 0: the array itself (no number, no characters; the element count as its "type").
+    EXPECT_EQ(g_elements.ints[0], 0);
+    EXPECT_EQ(g_elements.lens[0], 0u);
+    EXPECT_EQ(g_elements.types[0], 2);
+    // Elements 1 and 2, read through the reference; element 3 and -1 do not exist.
+    EXPECT_EQ(g_elements.ints[1], 1);
+    EXPECT_EQ(g_elements.types[1], type_numeric);
+    EXPECT_EQ(g_elements.lens[2], 3u);
+    EXPECT_EQ(g_elements.types[2], type_char);
+    for (int k : {3, 4}) {
+        EXPECT_EQ(g_elements.ints[k], 0) << k;
+        EXPECT_EQ(g_elements.lens[k], 0u) << k;
+        EXPECT_EQ(g_elements.types[k], type_none) << k;
+    }
+    // A number has no elements.
+    EXPECT_EQ(g_elements.ints[5], 0);
+    EXPECT_EQ(g_elements.types[5], type_none);
+}
+
 void returns_nothing() noexcept { host_return_none(); }
 void returns_int_then_none() noexcept {
     host_return_int(40000);

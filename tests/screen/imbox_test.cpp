@@ -114,6 +114,75 @@ TEST(Imbox, RestoresFromTheEdgesInwardWithAPauseAfterEveryCell) {
     }
 }
 
+// IMBOX step by step as its algorithm is written, with no shortcut: every layer, every sweep,
+// every position, the page rule applied one position at a time, logged as write_order logs.
+// Slow but plain, so the library's skipping of layers that miss the page has something
+// independent to answer to.
+std::string imbox_by_the_book(word top, word left, word bottom, word right, std::size_t saved_len, sword delay) {
+    std::string out;
+    const word rows = static_cast<word>(bottom - top + 1), cols = static_cast<word>(right - left + 1);
+    if (top > bottom || left > right || rows == 0 || cols == 0) return out;
+    const sword row_pause = delay, col_pause = static_cast<sword>(delay / 2);
+    auto visit = [&](long r, long c, long screen_row, long screen_col, sword pause) {
+        if (screen_row > 24 || screen_col > 79) return;  // off the page: no write and no pause
+        const bool has_source = 2 * (r * cols + c) + 1 < static_cast<long>(saved_len);
+        out += (out.empty() ? "" : " ") +
+               (has_source ? std::to_string(screen_row) + "," + std::to_string(screen_col) : std::string("-")) + ":" +
+               std::to_string(pause > 0 ? pause : 0);
+    };
+    long done = 0;
+    for (long k = 0;; ++k) {
+        for (long c = 0; c < cols; ++c) visit(k, c, top + k, left + c, row_pause);
+        if (++done == rows) break;
+        for (long c = 0; c < cols; ++c) visit(rows - 1 - k, c, bottom - k, left + c, row_pause);
+        ++done;
+        if (k < cols) {  // a column sweep of layer k >= columns would leave the rectangle
+            for (long r = 0; r < rows; ++r) visit(r, k, top + r, left + k, col_pause);
+            for (long r = 0; r < rows; ++r) visit(r, cols - 1 - k, top + r, right - k, col_pause);
+        }
+        if (done == rows) break;
+    }
+    return out;
+}
+
+TEST(Imbox, EveryShapeFollowsTheLayerAlgorithmPositionForPosition) {
+    std::vector<area> rects;
+    // Every height and width of small rectangles, on the page and hanging off its edges.
+    for (int rows = 1; rows <= 9; ++rows)
+        for (int cols = 1; cols <= 5; ++cols)
+            for (int top : {0, 25 - rows, 22})
+                for (int left : {0, 80 - cols, 77}) rects.push_back({top, left, top + rows - 1, left + cols - 1});
+    // Tall and wide ones, and coordinates that wrap as 16-bit values.
+    const area more[] = {
+        {0, 0, 24, 79},   {0, 10, 24, 12},   {0, 0, 11, 4},   {0, 0, 12, 4},   {3, 70, 40, 75},  {20, 10, 400, 12},
+        {0, 70, 5, 200},  {10, 78, 30, 90},  {0, 0, 60, 1},   {5, 5, 4, 9},    {5, 5, 8, 4},     {0, 0, -1, 5},
+        {0, 77, 3, 300},  {2, 0, 150, 0},    {0, 60, 24, 140}, {22, 0, 200, 79}, {1, 1, 70, 3},
+        // Layers whose only cells on the page are those of a left or a right column sweep.
+        {0, 0, 200, 200}, {0, 40, 300, 400}, {0, 0, 300, 200}, {10, 0, 400, 1000},
+    };
+    rects.insert(rects.end(), std::begin(more), std::end(more));
+
+    for (const area& a : rects) {
+        const word top = static_cast<word>(a.top), left = static_cast<word>(a.left),
+                   bottom = static_cast<word>(a.bottom), right = static_cast<word>(a.right);
+        const long cells = long{static_cast<word>(bottom - top + 1)} * static_cast<word>(right - left + 1);
+        // Whole, one byte short of the last cell, a third, and longer than needed.
+        for (const long saved_len : {2 * cells, 2 * cells - 1, 2 * cells / 3, 2 * cells + 5}) {
+            std::string saved;
+            for (long k = 0; k < saved_len; ++k) saved += k % 2 ? '\x1E' : static_cast<char>('A' + k / 2 % 26);
+            for (const int delay : {4, -3}) {
+                rig r;
+                write_order log(r);
+                imbox(r, a, str(saved), num(delay));
+                ASSERT_EQ(log.text(), imbox_by_the_book(top, left, bottom, right, saved.size(),
+                                                        static_cast<sword>(delay)))
+                    << a.top << "," << a.left << " to " << a.bottom << "," << a.right << ", " << saved_len
+                    << " bytes saved, delay " << delay;
+            }
+        }
+    }
+}
+
 TEST(Imbox, RowPauseIsTheDelayAndColumnPauseHalfOfItTowardZero) {
     const struct {
         rt::value delay;

@@ -10,16 +10,19 @@ TEST(VideoMode, ModePicksTheSegmentAndBecomesTheResult) {
     const struct {
         unsigned mode;
         word segment;
-    } cases[] = {{3, 0xB800}, {2, 0xB800}, {7, 0xB000}, {0x87, 0xB800}, {0, 0xB800}, {255, 0xB800}};
+    } cases[] = {{3, 0xB800}, {2, 0xB800}, {7, 0xB000}, {0x87, 0xB800}, {0, 0xB800}, {1, 0xB800}, {255, 0xB800}};
     for (const auto& c : cases) {
         rig r;
         r.screen.set_mode(c.mode);
-        const rt::value v = r.call("PRNT", {num(0), num(0), str("A"), num(0x1F)});
+        // Rows are 160 bytes in every mode, the 40-column ones (0 and 1) included: cell (1, 45)
+        // is byte 250, never 1 * 80 + 45 * 2.
+        const rt::value v = r.call("PRNT", {num(1), num(45), str("A"), num(0x1F)});
         ASSERT_NE(v.as_number(), nullptr);
         EXPECT_EQ(*v.as_number(), static_cast<double>(c.mode)) << c.mode;
-        EXPECT_EQ(r.screen.page(c.segment)[0], 'A') << c.mode;
+        EXPECT_EQ(r.screen.page(c.segment)[250], 'A') << c.mode;
+        EXPECT_EQ(r.screen.page(c.segment)[251], 0x1F) << c.mode;
         const word other = c.segment == 0xB800 ? 0xB000 : 0xB800;
-        EXPECT_EQ(r.screen.page(other)[0], ' ') << c.mode;
+        EXPECT_EQ(r.screen.page(other)[250], ' ') << c.mode;
         EXPECT_EQ(r.screen.mode_queries(), 1u);
     }
     EXPECT_EQ(segment_for_mode(7), 0xB000);

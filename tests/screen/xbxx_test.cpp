@@ -7,6 +7,7 @@
 
 #include "host/binding.hpp"
 #include "screen/screen.hpp"
+#include "support/cell_sets.hpp"
 #include "support/page_text.hpp"
 
 namespace scrfx::test {
@@ -233,6 +234,71 @@ TEST(Xbxx, StretchRingAndPauseCountsFollowTheBoxShape) {
             EXPECT_EQ(text_of(r.page(), c.box), c.picture) << c.what;
         }
     }
+}
+
+// The painted part of the page (attribute 1Fh) at every pause, as the smallest area holding it
+// and the number of cells in it.
+struct painted_at_pause : pc::observer {
+    struct seen {
+        area bounds;
+        int cells;
+    };
+    std::vector<seen> pauses;
+    void on_pause(const pc::adapter& a, std::uint32_t) override {
+        seen s{{25, 80, -1, -1}, 0};
+        for (int k = 0; k < 2000; ++k) {
+            if (a.active_page()[static_cast<std::size_t>(2 * k + 1)] != 0x1F) continue;
+            ++s.cells;
+            s.bounds = {std::min(s.bounds.top, k / 80), std::min(s.bounds.left, k % 80),
+                        std::max(s.bounds.bottom, k / 80), std::max(s.bounds.right, k % 80)};
+        }
+        pauses.push_back(s);
+    }
+};
+
+TEST(Xbxx, EveryBoxSizeGrowsInConcentricRingsWithTheCountedPauses) {
+    for (int height = 1; height <= 25; ++height)
+        for (int width = 1; width <= 80; ++width)
+            for (const bool far_corner : {false, true}) {
+                const int top = far_corner ? 25 - height : 0, left = far_corner ? 80 - width : 0;
+                const area box{top, left, top + height - 1, left + width - 1};
+                const std::string what = std::to_string(height) + "x" + std::to_string(width) + " at " +
+                                         std::to_string(top) + "," + std::to_string(left);
+                rig r;
+                painted_at_pause seen;
+                r.screen.add_observer(&seen);
+                xbxx(r, box, 0x1F, 0, num(0), str("ABCDEFGH*"), num(1));
+                r.screen.remove_observer(&seen);
+
+                const int v = (height - 1) / 2, h = (width - 1) / 2;
+                const int rings = std::min(v, h) + (height % 2 == 0 || width % 2 == 0 ? 1 : 0);
+                ASSERT_EQ(static_cast<int>(seen.pauses.size()), rings) << what;
+                ASSERT_EQ(r.screen.mode_queries(), static_cast<std::uint64_t>(1 + 2 * std::abs(h - v) + 4 * rings + 4))
+                    << what;
+                // Each pause shows a solid rectangle inside the box, one ring out from the last.
+                area last{};
+                for (std::size_t k = 0; k < seen.pauses.size(); ++k) {
+                    const area b = seen.pauses[k].bounds;
+                    ASSERT_EQ(seen.pauses[k].cells, (b.bottom - b.top + 1) * (b.right - b.left + 1)) << what;
+                    ASSERT_TRUE(inside(box, b.top, b.left) && inside(box, b.bottom, b.right)) << what;
+                    if (k != 0) {
+                        ASSERT_TRUE(inside(b, last.top, last.left) && inside(b, last.bottom, last.right)) << what;
+                        ASSERT_LE(last.top - b.top + b.bottom - last.bottom, 2) << what;
+                        ASSERT_LE(last.left - b.left + b.right - last.right, 2) << what;
+                    }
+                    last = b;
+                }
+                // Done: the whole box in the attribute, the fill inside the border, nothing else.
+                for (int row = 0; row < 25; ++row)
+                    for (int col = 0; col < 80; ++col) {
+                        const bool in = inside(box, row, col);
+                        const bool border = row == box.top || row == box.bottom || col == box.left || col == box.right;
+                        ASSERT_EQ(attr_at(r.page(), row, col), in ? 0x1F : 0x07) << what << ": " << row << "," << col;
+                        if (!in || !border) {
+                            ASSERT_EQ(char_at(r.page(), row, col), in ? '*' : ' ') << what << ": " << row << "," << col;
+                        }
+                    }
+            }
 }
 
 TEST(Xbxx, EachRingPaintsTopRowLeftColumnBottomRowRightColumnThenPauses) {

@@ -134,6 +134,11 @@ TEST(Builtins, BadArgumentsAreRuntimeErrorsAtTheArgument) {
     });
 }
 
+TEST(Builtins, AnyArgumentCountIsNamedAsItIs) {
+    script_rig r;
+    EXPECT_EQ(r.run("? CHR(" + std::string(1'000'001, ',') + ")").error, "1:3: CHR takes 1 argument, not 1000002");
+}
+
 TEST(Builtins, SaveAndRestoreScreen) {
     script_rig r2;
     const script_outcome o2 = r2.run(
@@ -221,6 +226,19 @@ TEST(Limits, ArraysBuiltThroughVariablesStayShallowAndPrintBounded) {
     EXPECT_EQ(o.out, "2\n");
     EXPECT_EQ(o.error, "63:1: the line to print is longer than 16777216 bytes");
     EXPECT_EQ(r.run(doubling, script::limits{100000}).error, "63:1: step limit of 100000 exceeded");
+}
+
+TEST(Limits, StringsHeldAtOnceAreBounded) {
+    // Each line keeps another 16 MB: without a bound, a few thousand such lines exhaust memory.
+    std::string src = "s := SPACE(16000000)\n";
+    for (int k = 1; k <= 10; ++k) src += "t" + std::to_string(k) + " := s + ''\n";
+    script_rig r;
+    EXPECT_EQ(r.run(src).error, "9:9: the script holds more than 134217728 bytes of strings");
+    // Reassigning frees the old value, so the same lines on one variable run to the end; an
+    // array no longer held frees what it holds.
+    std::string reuse = "s := SPACE(16000000)\n";
+    for (int k = 1; k <= 10; ++k) reuse += "t := s + ''\na := {SPACE(16000000)}\n";
+    EXPECT_EQ(r.run(reuse).error, "");
 }
 
 TEST(Limits, ConcatenationIsBounded) {

@@ -26,6 +26,10 @@ TEST(Lexer, TokensAndTheirPositionsInCharacters) {
         {"? \"╔═╗\", y", "'?'@1:1 a string@1:3 ','@1:8 'y'@1:10 EOL@1:11"},  // columns count characters
         {"\xEF\xBB\xBFPRNT()", "'PRNT'@1:1 '('@1:5 ')'@1:6 EOL@1:7"},           // the byte-order mark is skipped
         {"a\r\nb", "'a'@1:1 EOL@1:2 'b'@2:1 EOL@2:2"},
+        {"a\rb\r\rc", "'a'@1:1 EOL@1:2 'b'@2:1 EOL@2:2 EOL@3:1 'c'@4:1 EOL@4:2"},  // a lone CR ends a line too
+        {"* note\r? 1", "EOL@1:7 '?'@2:1 a number@2:3 EOL@2:4"},
+        {"a\x1A", "'a'@1:1 EOL@1:2"},  // a DOS editor's end-of-file byte
+        {"a\r\n\x1A", "'a'@1:1 EOL@1:2"},
         {"* whole-line comment\n  // also\n&& and this", "EOL@1:21 EOL@2:10"},
         {"f(1) // trailing\ng() && trailing", "'f'@1:1 '('@1:2 a number@1:3 ')'@1:4 EOL@1:17 'g'@2:1 '('@2:2 ')'@2:3 EOL@2:16"},
         {"x := 2 * 3", "'x'@1:1 ':='@1:3 a number@1:6 '*'@1:8 a number@1:10 EOL@1:11"},  // * inside a line multiplies
@@ -83,12 +87,14 @@ TEST(Lexer, ErrorsPointAtTheOffendingCharacter) {
         std::string error;
     } cases[] = {
         {"? \"ab", "1:3: unterminated string: the closing \" is missing on this line"},
+        {"? \"a\rb\"", "1:3: unterminated string: the closing \" is missing on this line"},
         {"? 'ab\n'", "1:3: unterminated string: the closing ' is missing on this line"},
         {"? \"x€\"", "1:5: character '€' (U+20AC) has no code page 437 form"},
         {"? \"é\", \"✓\"", "1:9: character '✓' (U+2713) has no code page 437 form"},
         {"x := é", "1:6: unexpected character 'é' (U+00E9)"},
         {"x := 1 ; y", "1:8: unexpected character ';'"},
         {"x := \x01", "1:6: unexpected character U+0001"},
+        {"x := 1\x1A" "\n", "1:7: unexpected character U+001A"},  // only as the last byte does it end the file
         {"? \"\xC9\"", "1:4: invalid UTF-8 (byte 0xC9)" + hint},
         {"x := 1\n? \"ab\xC0\x80\"", "2:6: invalid UTF-8 (byte 0xC0)" + hint},       // overlong
         {"? \"\xED\xA0\x80\"", "1:4: invalid UTF-8 (byte 0xED)" + hint},              // surrogate

@@ -36,6 +36,8 @@ if(TARGET scrfx_cli)
   scrfx_cli_test(no_command 2 ERR "^scrfx: no command given ${hint}")
   scrfx_cli_test(unknown_command 2 ERR "^scrfx: unknown command 'draw' ${hint}" draw)
   scrfx_cli_test(unknown_option 2 ERR "^scrfx: unknown option '--colour' ${hint}" run print_formats.prg --colour)
+  scrfx_cli_test(option_before_command 2 ERR "^scrfx: option '--mode' goes after the command, as in 'scrfx run FILE --mode' ${hint}"
+    --mode 7 run print_formats.prg)
   scrfx_cli_test(missing_value 2 ERR "^scrfx: option '--dump' needs a value PATH ${hint}" run print_formats.prg --dump)
   scrfx_cli_test(bad_mode 2 ERR "^scrfx: --mode needs a video mode 0 to 255, not '256' ${hint}" run print_formats.prg --mode 256)
   scrfx_cli_test(bad_step_ns 2 ERR "^scrfx: --step-ns needs .* not '-5' ${hint}" run print_formats.prg --step-ns -5)
@@ -52,4 +54,18 @@ if(TARGET scrfx_cli)
   scrfx_cli_test(run_help 0 OUT "^usage:" run --help)
   scrfx_cli_test(version 0 OUT "^scrfx [0-9]+\\.[0-9]+\\.[0-9]+\n$" --version)
   scrfx_cli_test(mode_in_hex 0 OUT "^7\n" run mode.prg --mode 0x07 --quiet)
+
+  # A script past the size limit is refused before it is parsed: parsing keeps some tens of bytes
+  # per byte of text, so a hostile file of commas must not reach it.
+  add_test(NAME cli.too_large
+    COMMAND bash -c "f=$(mktemp) && trap 'rm -f $f' EXIT && head -c 4194305 /dev/zero | tr '\\0' , > $f && \
+                     \"$0\" run $f 2>&1 | grep -q 'larger than 4 MiB$' && ! \"$0\" run $f 2>/dev/null"
+            $<TARGET_FILE:scrfx_cli>)
+  set_tests_properties(cli.too_large PROPERTIES LABELS script TIMEOUT 60)
+
+  # Output that cannot be written is a failure, also for the help and the version.
+  add_test(NAME cli.full_stdout
+    COMMAND bash -c "for a in --help --version; do \"$0\" $a > /dev/full 2>/dev/null; [ $? -eq 1 ] || exit 1; done"
+            $<TARGET_FILE:scrfx_cli>)
+  set_tests_properties(cli.full_stdout PROPERTIES LABELS script TIMEOUT 60)
 endif()

@@ -50,7 +50,10 @@ int child(ending how) {
             ::raise(SIGINT);
             code = session::interrupted() ? 130 : 3;
             break;
-        case ending::term: ::raise(SIGTERM); break;
+        case ending::term:
+            ::raise(SIGTERM);
+            code = session::interrupted() ? 130 : 3;
+            break;
         case ending::hangup: ::raise(SIGHUP); break;
         case ending::abort: std::abort();
         case ending::segv: ::raise(SIGSEGV); break;
@@ -154,7 +157,8 @@ TEST(Session, EveryEndingGivesTheTerminalBack) {
         {"normal end", ending::normal, 0, 0, "<end>"},
         {"script error", ending::error, 1, 0, "<end>"},
         {"Ctrl-C", ending::interrupt, 130, 0, "<end>"},
-        {"SIGTERM", ending::term, -1, SIGTERM, ""},
+        // Asked to stop, not killed: the script's printed lines still go out after the restore.
+        {"SIGTERM", ending::term, 130, 0, "<end>"},
         {"SIGHUP", ending::hangup, -1, SIGHUP, ""},
         {"abort", ending::abort, -1, SIGABRT, ""},
         {"SIGSEGV", ending::segv, -1, SIGSEGV, ""},
@@ -312,6 +316,11 @@ TEST(FrontEnd, ATerminalResizedTooSmallGetsANoticeUntilItGrowsAgain) {
     const std::size_t repaint = o.bytes.find("\x1b[2J", notice);
     ASSERT_NE(repaint, std::string::npos);
     EXPECT_EQ(o.bytes.substr(notice, repaint - notice).find("hidden"), std::string::npos);
+    // The notice is longer than the small window is wide: it wraps instead of losing its end.
+    test::vt small(20, 70);
+    small.feed(o.bytes.substr(0, repaint));
+    EXPECT_NE(small.text().find("needs at least 80×"), std::string::npos);
+    EXPECT_NE(small.text().find("25: enlarge the window"), std::string::npos);
     // Centred in 100x30: the page's row 4, column 0 is the terminal's row 7, column 11.
     EXPECT_NE(o.bytes.find("\x1b[7;11H", repaint), std::string::npos);
     EXPECT_NE(o.bytes.find("shown", repaint), std::string::npos);

@@ -85,3 +85,28 @@ tm send-keys -t t C-c
 shell_is_back "rc=130"
 [ $(( $(date +%s) - start )) -le 5 ] || fail "Ctrl-C took more than 5 s to end the demo"
 echo "ok: Ctrl-C mid-animation stopped the demo and gave the shell back"
+
+# 4. SIGTERM during the hold (as `timeout` sends it) ends the hold as a key would: the terminal
+#    comes back and the line the script printed is shown, not lost with the picture.
+printf '? "printed by the script"\nBXX(5, 10, 15, 50, 0x1F, 3, 0x08, "")\n' > "$work/term.prg"
+tm send-keys -t t "clear; bash -c 'echo \$\$ > $work/pid; exec $scrfx run $work/term.prg --hold 60'; echo rc=\$?" Enter
+wait_for_state '#{alternate_on}' 1
+wait_for_state '#{cursor_flag}' 0
+kill -TERM "$(cat "$work/pid")"
+shell_is_back "rc=0"
+tm capture-pane -t t -p | grep -qx "printed by the script" || fail "the script's printed line was lost"
+echo "ok: SIGTERM during the hold gave the shell back and kept the script's output"
+
+# 5. A recorder that fails while the live view runs: its message comes after the terminal is
+#    given back, where it can be read, not inside the picture that is then taken away.
+tm send-keys -t t "clear; '$scrfx' demo --step-ns 0 --frames /dev/full --hold 0.2; echo rc=\$?" Enter
+shell_is_back "rc=1"
+tm capture-pane -t t -p | grep -qF "scrfx: cannot write frames to /dev/full" || fail "the recorder's error was lost"
+echo "ok: a recorder's error is shown after the live view"
+
+# 6. --live where TERM is not set names that, not a terminal of type 'dumb'.
+tm send-keys -t t "clear; env -u TERM '$scrfx' demo --live; echo rc=\$?" Enter
+wait_for_text "rc=1"
+tm capture-pane -t t -p | grep -qF "scrfx: --live needs TERM to name the terminal type; it is not set" ||
+  fail "--live without TERM gave an unclear message"
+echo "ok: --live without TERM says so"

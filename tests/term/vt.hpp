@@ -1,5 +1,5 @@
-// A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR, ED 2) and
-// UTF-8 glyphs to an 80x25 grid, so a test can check what a terminal would show after frames.
+// A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR, ED 2, DECAWM)
+// and UTF-8 glyphs to an 80x25 grid, so a test can check what a terminal would show after frames.
 #pragma once
 
 #include <array>
@@ -21,6 +21,7 @@ struct vt {
     std::vector<cell> grid;
     int row = 0, col = 0;
     cell pen;
+    bool autowrap = true;  // DECAWM: off, a glyph past the right edge lands on the last column
     std::string unknown;  // escape sequences this terminal does not know
 
     explicit vt(int r = 25, int c = 80) : rows(r), cols(c), grid(static_cast<std::size_t>(r * c)) {}
@@ -39,6 +40,14 @@ struct vt {
                 continue;
             }
             std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            if (col >= cols) {
+                if (autowrap) {
+                    col = 0;
+                    ++row;
+                } else {
+                    col = cols - 1;
+                }
+            }
             if (row < rows && col < cols) {
                 cell& c = at(row, col);
                 c = pen;
@@ -62,7 +71,12 @@ struct vt {
             }
         }
         p.push_back(v < 0 ? 0 : v);
-        if (priv) return;
+        if (priv) {
+            if (final == 'h' || final == 'l')
+                for (int x : p)
+                    if (x == 7) autowrap = final == 'h';
+            return;
+        }
         switch (final) {
         case 'H': row = (p.size() > 0 && p[0] ? p[0] : 1) - 1; col = (p.size() > 1 && p[1] ? p[1] : 1) - 1; break;
         case 'G': col = (p[0] ? p[0] : 1) - 1; break;

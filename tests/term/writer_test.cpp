@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <random>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "pc/adapter.hpp"
@@ -221,6 +224,25 @@ TEST_F(paced, FramesComeFromTheActiveSegment) {
     ASSERT_EQ(out.writes.size(), 1u);
     EXPECT_NE(out.writes[0].find("M"), std::string::npos);
     EXPECT_EQ(out.writes[0].find("C"), std::string::npos);
+}
+
+TEST(FdSink, WritesAllOfAFrameToANonBlockingDescriptor) {
+    // Another program may have left the terminal non-blocking: a frame larger than the pipe or
+    // tty buffer then meets EAGAIN, and a dropped tail would leave the picture wrong for good.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
+    const std::string frame(1 << 20, 'x');
+    std::string got;
+    std::thread reader([&] {
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    });
+    fd_sink(fds[1]).write(frame);
+    ::close(fds[1]);
+    reader.join();
+    ::close(fds[0]);
+    EXPECT_EQ(got.size(), frame.size());
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// What a script prints while the live view owns the terminal, kept in order until the terminal
+// is given back. Past a little memory it goes to a temporary file: a script that prints without
+// end then fills a disk, as it would printing to a file, instead of exhausting memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace scrfx::term {
+
+class held_output {
+public:
+    explicit held_output(std::size_t memory_limit = std::size_t{1} << 20) noexcept : limit_(memory_limit) {}
+    ~held_output();
+    held_output(const held_output&) = delete;
+    held_output& operator=(const held_output&) = delete;
+
+    // Keeps the line and a newline.
+    void add(std::string_view line);
+    std::size_t in_memory() const noexcept { return memory_.size(); }
+    // Writes everything held to `out`, in order, and forgets it; false when some of it was lost.
+    bool write_to(std::FILE* out);
+
+private:
+    void spill(std::string_view bytes);
+
+    std::size_t limit_;
+    std::string memory_;
+    std::FILE* file_ = nullptr;  // once open, it holds everything after what is in memory_
+    bool no_file_ = false;  // no temporary file could be made
+    bool lost_ = false;
+};
+
+}  // namespace scrfx::term
