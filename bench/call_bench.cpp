@@ -19,7 +19,8 @@ constexpr std::array<symbol, 1> quick_table{{{"QUICK", &QUICK}}};
 }
 
 void BM_call(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const args a{num(42)};
     const rt::value first = s.host.call(*find_symbol(quick_table, "QUICK"), a);
     if (!first.as_number() || *first.as_number() != 42.0) {

@@ -11,7 +11,8 @@ constexpr std::uint8_t shadow_attr = 0x08;
 // A measured call: checked against its baseline once, then timed.
 template <class Plain>
 void measure_call(benchmark::State& state, std::string_view name, const args& a, Plain&& plain) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     auto call = [&] { return s.call(name, a); };
     if (!draws_like(state, s, call, plain)) return;
     for (auto _ : state) benchmark::DoNotOptimize(call());
@@ -19,7 +20,8 @@ void measure_call(benchmark::State& state, std::string_view name, const args& a,
 
 template <class Plain>
 void measure_plain(benchmark::State& state, Plain&& plain) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     std::uint8_t* page = s.page();
     for (auto _ : state) {
         benchmark::DoNotOptimize(page);
@@ -176,7 +178,8 @@ void BM_att_worst(benchmark::State& state, double top, double left, double botto
                  });
 }
 void BM_att_worst_baseline(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const args a{num(0), num(0), num(24), num(79), num(worst_attr)};
     for (auto _ : state) benchmark::DoNotOptimize(s.call("ATT", a));
 }
@@ -188,13 +191,15 @@ void BM_xbxx_worst(benchmark::State& state) {
                  xbxx_page);
 }
 void BM_xbxx_worst_baseline(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     for (auto _ : state) benchmark::DoNotOptimize(s.call("XBXX", xbxx_page_args()));
 }
 
 void BM_prnt_worst(benchmark::State& state, double row, double col) {
     // Offsets past the page are skipped cell by cell, so this draws at most a cell or two.
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const args a{num(row), num(col), str(line80()), num(attr)};
     s.call("PRNT", a);
     if (!s.screen.guards_intact()) {
@@ -204,7 +209,8 @@ void BM_prnt_worst(benchmark::State& state, double row, double col) {
     for (auto _ : state) benchmark::DoNotOptimize(s.call("PRNT", a));
 }
 void BM_prnt_worst_baseline(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const args a{num(12), num(0), str(line80()), num(attr)};
     for (auto _ : state) benchmark::DoNotOptimize(s.call("PRNT", a));
 }

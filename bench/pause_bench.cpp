@@ -33,7 +33,8 @@ args xbxx_one_pause(int delay) {
 }
 
 void BM_xbxx_pause(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const args long_pause = xbxx_one_pause(32767);
     const args short_pause = xbxx_one_pause(8192);
     s.screen.reset_counters();
@@ -72,7 +73,8 @@ void BM_xbxx_pause_baseline(benchmark::State& state) {
 }
 
 void BM_delay_loop(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     s.screen.reset_counters();
     delay_loop(32767);
     if (s.screen.pause_events() != 1 || s.screen.pause_steps() != 32767) {
@@ -117,7 +119,8 @@ const args& xbxx_paced_args() {
 }
 
 void measure_paced(benchmark::State& state, std::string_view name, const args& a, std::uint64_t steps) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const auto step_ns = static_cast<std::uint64_t>(state.range(0));
     s.screen.set_step_ns(step_ns);
     s.screen.reset_counters();

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Pairs every benchmark BM_<what> of a scrfx_bench JSON report with BM_<what>_baseline and
-prints a Markdown table of both times (medians, with the coefficient of variation across
-repetitions when the report has it) and their ratio.
+prints a Markdown table: the median time of each (with its spread across repetitions) and the
+ratio of the medians, and the ratio of the fastest repetitions, which noise from other work on
+the machine can only raise.
 
-    build/bench/bench/scrfx_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-        --benchmark_out=bench.json --benchmark_out_format=json
+    build/bench/bench/scrfx_bench --benchmark_repetitions=10 --benchmark_display_aggregates_only=true \
+        --benchmark_enable_random_interleaving=true --benchmark_out=bench.json --benchmark_out_format=json
     bench/ratios.py bench.json
 """
 import json
+import statistics
 import sys
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -46,46 +48,73 @@ def show_counter(key, value):
     return f"{key}={int(value)}"
 
 
+class figure:
+    def __init__(self, first):
+        self.first = first      # a run of it, for its counters and its error
+        self.times = []         # ns, one per repetition
+        self.median_agg = None  # ns, when the report holds aggregates only
+        self.cv = None
+
+    @property
+    def median(self):
+        return statistics.median(self.times) if self.times else self.median_agg
+
+    @property
+    def fastest(self):
+        return min(self.times) if self.times else None
+
+    def spread(self):
+        if len(self.times) > 1:
+            return statistics.stdev(self.times) / statistics.mean(self.times)
+        return self.cv
+
+    def shown(self):
+        s = self.spread()
+        return show_time(self.median) + (f" ±{s * 100:.0f}%" if s is not None else "")
+
+
 def main(path):
     with open(path) as f:
         report = json.load(f)
-    runs, spread = {}, {}
+    figures = {}
+    order = {}
     for b in report["benchmarks"]:
         name = base_name(b.get("run_name", b["name"]))
+        order.setdefault(name, (b.get("family_index", 0), b.get("per_family_instance_index", 0)))
+        fig = figures.setdefault(name, figure(b))
+        t = b["real_time"] * UNIT_NS[b["time_unit"]]
         if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") == "cv":
-                spread[name] = b["real_time"]
-            if b.get("aggregate_name") != "median":
-                continue
-        runs.setdefault(name, b)  # first repetition when not aggregated
+            if b.get("aggregate_name") == "median":
+                fig.median_agg = t
+                fig.first = b
+            elif b.get("aggregate_name") == "cv":
+                fig.cv = b["real_time"]
+        elif not b.get("error_occurred"):
+            fig.times.append(t)
+        else:
+            fig.first = b
 
-    def time_ns(b):
-        return b["real_time"] * UNIT_NS[b["time_unit"]]
-
-    def shown(b):
-        name = base_name(b.get("run_name", b["name"]))
-        cv = spread.get(name)
-        return show_time(time_ns(b)) + (f" ±{cv * 100:.0f}%" if cv is not None else "")
-
-    print("| benchmark | time | baseline | baseline time | ratio | counters |")
-    print("|---|---:|---|---:|---:|---|")
-    for name, b in runs.items():
+    print("| benchmark | median | baseline | baseline median | ratio | ratio of fastest | counters |")
+    print("|---|---:|---|---:|---:|---:|---|")
+    for name in sorted(figures, key=lambda n: order[n]):
         if name.split("/")[0].endswith("_baseline"):
             continue
-        base = next((runs[n] for n in baseline_names(name) if n in runs), None)
+        fig = figures[name]
+        b = fig.first
+        if b.get("error_occurred") or fig.median is None:
+            print(f"| `{name}` | error: {b.get('error_message', '')} | | | | | |")
+            continue
         counters = ", ".join(show_counter(k, v) for k, v in b.items() if k not in NOT_COUNTERS)
-        if b.get("error_occurred"):
-            print(f"| `{name}` | error: {b.get('error_message', '')} | | | | |")
+        base_key = next((n for n in baseline_names(name) if n in figures), None)
+        base = figures.get(base_key)
+        if base is None or base.median is None:
+            print(f"| `{name}` | {fig.shown()} | (none) | | | | {counters} |")
             continue
-        if base is None or base.get("error_occurred"):
-            print(f"| `{name}` | {shown(b)} | (none) | | | {counters} |")
-            continue
-        base_label = base_name(base.get("run_name", base["name"]))
-        ratio = time_ns(b) / time_ns(base)
-        if "bytes" in b and base.get("bytes"):
-            counters += f", baseline bytes={int(base['bytes'])} (×{b['bytes'] / base['bytes']:.4f})"
-        print(f"| `{name}` | {shown(b)} | `{base_label}` | {shown(base)} "
-              f"| {ratio:.2f}× | {counters} |")
+        if "bytes" in b and base.first.get("bytes"):
+            counters += f", baseline bytes={int(base.first['bytes'])} (×{b['bytes'] / base.first['bytes']:.4f})"
+        ratio = fig.median / base.median
+        fastest = f"{fig.fastest / base.fastest:.2f}×" if fig.fastest and base.fastest else ""
+        print(f"| `{name}` | {fig.shown()} | `{base_key}` | {base.shown()} | {ratio:.2f}× | {fastest} | {counters} |")
 
 
 if __name__ == "__main__":

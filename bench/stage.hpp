@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,12 +60,14 @@ struct box {
         for (int c = b.left; c <= b.right; ++c) page[r * 160 + c * 2 + 1] = attr;
 }
 
+// A cell as one 16-bit store: written as two byte stores, gcc 12 builds its vector through the
+// stack and stalls on every store (a failed store-to-load forward), which is no baseline at all.
 [[gnu::noinline]] inline void plain_both(std::uint8_t* page, box b, std::uint8_t ch, std::uint8_t attr) noexcept {
+    const std::uint8_t bytes[2] = {ch, attr};
+    std::uint16_t pair;
+    std::memcpy(&pair, bytes, 2);
     for (int r = b.top; r <= b.bottom; ++r)
-        for (int c = b.left; c <= b.right; ++c) {
-            page[r * 160 + c * 2] = ch;
-            page[r * 160 + c * 2 + 1] = attr;
-        }
+        for (int c = b.left; c <= b.right; ++c) std::memcpy(page + r * 160 + c * 2, &pair, 2);
 }
 
 [[gnu::noinline]] inline void plain_chars(std::uint8_t* page, box b, std::uint8_t ch) noexcept {

@@ -88,7 +88,8 @@ std::string_view field_50(std::string_view text) noexcept {
 }
 
 void BM_takeout(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const args a{str(text_4k()), str(","), num(50)};
     auto call = [&] { return s.call("TAKEOUT", a); };
     const rt::value first = call();
@@ -135,7 +136,8 @@ std::size_t longest(const rt::array& a) noexcept {
 }
 
 void BM_bigelem(benchmark::State& state) {
-    stage s;
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
     const args a{elements()};
     auto call = [&] { return s.call("BIGELEM", a); };
     const rt::value first = call();
