@@ -70,8 +70,10 @@ void adapter::remove_observer(observer* o) {
 
 void adapter::begin_call() noexcept {
     if (call_depth_++ != 0) return;
-    call_start_ = std::chrono::steady_clock::now();
     paced_ns_ = 0;
+    // Reading the clock is most of what an unpaced call costs, so only a paced call does.
+    clock_started_ = step_ns_ != 0;
+    if (clock_started_) call_start_ = std::chrono::steady_clock::now();
 }
 
 void adapter::end_call() {
@@ -96,6 +98,7 @@ void adapter::pause(std::uint32_t steps) {
     pause_steps_ += steps;
     if (call_depth_ == 0) {
         call_start_ = std::chrono::steady_clock::now();
+        clock_started_ = true;
         paced_ns_ = 0;
     }
     // The time owed is counted from the start of the call, never from the previous pause, so
@@ -104,6 +107,10 @@ void adapter::pause(std::uint32_t steps) {
     // Show first, then wait: the picture of the pause is what the wait is for.
     for (observer* o : observers_) o->on_pause(*this, steps);
     if (steps == 0 || step_ns_ == 0) return;
+    if (!clock_started_) {  // pacing switched on during the call: count from this pause
+        call_start_ = std::chrono::steady_clock::now();
+        clock_started_ = true;
+    }
     // Compared as elapsed durations, so a huge step_ns cannot overflow a time point.
     constexpr std::chrono::nanoseconds slice = std::chrono::milliseconds(10);  // a cancel is seen promptly
     while (!cancelled()) {

@@ -101,6 +101,7 @@ private:
     std::uint64_t step_ns_ = 0;
     const volatile std::sig_atomic_t* cancel_ = nullptr;
     std::chrono::steady_clock::time_point call_start_{};
+    bool clock_started_ = false;
     std::uint64_t paced_ns_ = 0;
     std::uint64_t pacing_sleeps_ = 0;
     unsigned call_depth_ = 0;

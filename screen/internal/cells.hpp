@@ -2,7 +2,9 @@
 // helpers, and only at offsets already known to lie on the 4000-byte page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "host/binding.hpp"
 #include "screen/screen.hpp"
@@ -56,17 +58,50 @@ constexpr bool clip_to_page(rect& r) noexcept {
     return true;
 }
 
-// The painting loop of ATT and fill_rect on an already clipped rectangle.
+// Calls run(first cell, cell count) for each stretch of consecutive cells of an on-page rectangle:
+// one per row, or a single one when the rows span the page's width and so follow each other.
+// Plain indices, not 16-bit offsets: nothing here can wrap, and full-width indices let the
+// compiler turn a stretch into wide stores.
+template <class Run>
+inline void for_each_run(std::uint8_t* page, const rect& r, Run run) noexcept {
+    const std::size_t width = std::size_t{r.right} - r.left + 1;
+    if (width == page_cols) {
+        run(page + std::size_t{r.top} * row_bytes, width * (std::size_t{r.bottom} - r.top + 1));
+        return;
+    }
+    for (std::size_t row = r.top; row <= r.bottom; ++row) run(page + row * row_bytes + r.left * 2u, width);
+}
+
+// The painting loops of ATT and fill_rect on an already clipped rectangle.
 inline void paint_attr(std::uint8_t* page, const rect& r, std::uint8_t attr) noexcept {
-    for (word row = r.top; row <= r.bottom; ++row)
-        for (word off = cell_offset(row, r.left), end = cell_offset(row, r.right); off <= end; off += 2)
-            put_attr(page, off, attr);
+    // Each cell is read and written back whole with its attribute byte replaced, which the
+    // compiler can do many cells at a time; the character byte keeps its bits.
+    const std::uint8_t keep_bytes[2] = {0xFF, 0x00}, attr_bytes[2] = {0x00, attr};
+    std::uint16_t keep, with_attr;
+    std::memcpy(&keep, keep_bytes, sizeof keep);
+    std::memcpy(&with_attr, attr_bytes, sizeof with_attr);
+    for_each_run(page, r, [page, keep, with_attr](std::uint8_t* cell, std::size_t n) {
+        for (; n != 0; --n, cell += 2) {
+            SCRFX_CELL_WRITTEN(static_cast<word>(cell - page));
+            std::uint16_t v;
+            std::memcpy(&v, cell, sizeof v);
+            v = static_cast<std::uint16_t>((v & keep) | with_attr);
+            std::memcpy(cell, &v, sizeof v);
+        }
+    });
 }
 
 inline void paint_both(std::uint8_t* page, const rect& r, std::uint8_t ch, std::uint8_t attr) noexcept {
-    for (word row = r.top; row <= r.bottom; ++row)
-        for (word off = cell_offset(row, r.left), end = cell_offset(row, r.right); off <= end; off += 2)
-            put_both(page, off, ch, attr);
+    // Both bytes as one 16-bit store per cell, built once: the bytes lie character first.
+    const std::uint8_t bytes[2] = {ch, attr};
+    std::uint16_t pattern;
+    std::memcpy(&pattern, bytes, sizeof pattern);
+    for_each_run(page, r, [page, pattern](std::uint8_t* cell, std::size_t n) {
+        for (; n != 0; --n, cell += 2) {
+            SCRFX_CELL_WRITTEN(static_cast<word>(cell - page));
+            std::memcpy(cell, &pattern, sizeof pattern);
+        }
+    });
 }
 
 // Tells the adapter that an animation paused for steps counting steps.

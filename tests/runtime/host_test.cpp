@@ -17,7 +17,10 @@ TEST(HostConversion, IntegerParametersTruncateAndWrapToSigned16) {
     } cases[] = {
         {0, 0},           {-1.9, -1},        {1.9, 1},          {32767, 32767},        {32768, -32768},
         {65535, -1},      {65536, 0},        {65537, 1},        {-32769, 32767},       {-65536, 0},
-        {4294967296.0 + 5, 5},               {-4294967296.0 - 5, -5},                  {1e300, 0},
+        {4294967296.0 + 5, 5},
+        {9007199254740994.0, 2},  // 2^53 + 2
+        {9223372036854779904.0, 4096},  // 2^63 + 2^12: past a 64-bit integer, still exact
+        {-9223372036854779904.0, -4096},
         {std::numeric_limits<double>::quiet_NaN(), 0},          {std::numeric_limits<double>::infinity(), 0},
         {-std::numeric_limits<double>::infinity(), 0},          {-0.0, 0},
     };
