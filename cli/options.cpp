@@ -72,7 +72,7 @@ constexpr unsigned for_scripts = for_run | for_demo;
 // The help text of --step-ns names the live view's default.
 static_assert(term::live_step_ns == 250'000);
 
-constexpr std::array<option_spec, 13> k_options{{
+constexpr std::array<option_def, 13> k_options{{
     {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_scripts, &set_mode},
     {"--dump", "PATH", "write the final page's 4000 bytes (character, attribute) to PATH", for_scripts, &set_dump},
     {"--quiet", "", "do not print the final page", for_scripts, &set_to<&options::quiet, true>},
@@ -98,8 +98,8 @@ constexpr std::array<command_spec, 2> k_commands{{
      &demo_command},
 }};
 
-const option_spec* find_option(std::string_view name) {
-    for (const option_spec& o : k_options)
+const option_def* find_option(std::string_view name) {
+    for (const option_def& o : k_options)
         if (o.name == name) return &o;
     return nullptr;
 }
@@ -116,7 +116,7 @@ std::string quoted(std::string_view s) {
 
 }  // namespace
 
-std::span<const option_spec> option_table() noexcept { return k_options; }
+std::span<const option_def> option_table() noexcept { return k_options; }
 std::span<const command_spec> command_table() noexcept { return k_commands; }
 
 const command_spec* find_command(std::string_view name) noexcept {
@@ -163,21 +163,21 @@ std::optional<usage_error> parse_command_line(std::span<const std::string_view> 
         }
         const std::size_t eq = a.find('=');
         const std::string_view name = a.substr(0, eq);
-        const option_spec* spec = find_option(name);
-        if (!spec) return usage_error{"unknown option " + quoted(name)};
-        if (!(spec->commands & cmd->bit))
+        const option_def* def = find_option(name);
+        if (!def) return usage_error{"unknown option " + quoted(name)};
+        if (!(def->commands & cmd->bit))
             return usage_error{"option " + quoted(name) + " does not apply to " + std::string(cmd->name)};
         std::string_view value;
-        if (spec->value_name.empty()) {
+        if (def->value_name.empty()) {
             if (eq != std::string_view::npos) return usage_error{"option " + quoted(name) + " takes no value"};
         } else if (eq != std::string_view::npos) {
             value = a.substr(eq + 1);
         } else if (k + 1 < args.size()) {
             value = args[++k];
         } else {
-            return usage_error{"option " + quoted(name) + " needs a value " + std::string(spec->value_name)};
+            return usage_error{"option " + quoted(name) + " needs a value " + std::string(def->value_name)};
         }
-        if (auto err = spec->apply(out, value)) return usage_error{*err};
+        if (auto err = def->apply(out, value)) return usage_error{*err};
     }
     if (out.operands.size() < cmd->min_operands)
         return usage_error{std::string(cmd->name) + " needs " + std::string(cmd->operands)};
@@ -201,7 +201,7 @@ std::string help_text() {
     }
     for (const command_spec& c : k_commands) {
         out += "\noptions of " + std::string(c.name) + ":\n";
-        for (const option_spec& o : k_options) {
+        for (const option_def& o : k_options) {
             if (!(o.commands & c.bit)) continue;
             std::string head = "  " + std::string(o.name);
             if (!o.value_name.empty()) {

@@ -37,7 +37,7 @@ struct options {
 // Which subcommands an option applies to, as a bit set.
 enum command_bit : unsigned { for_run = 1u << 0, for_demo = 1u << 1 };
 
-struct option_spec {
+struct option_def {
     std::string_view name;        // "--mode"
     std::string_view value_name;  // "N", or empty for a flag
     std::string_view help;
@@ -56,7 +56,7 @@ struct command_spec {
     int (*handler)(const options&);
 };
 
-std::span<const option_spec> option_table() noexcept;
+std::span<const option_def> option_table() noexcept;
 std::span<const command_spec> command_table() noexcept;
 const command_spec* find_command(std::string_view name) noexcept;
 
