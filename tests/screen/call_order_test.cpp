@@ -45,16 +45,7 @@ TEST(CallOrder, DrawingFunctionsAskTheModeFirstThenTheirParametersInOrder) {
         {"IMBOX with no rows", "IMBOX", {num(2), num(10), num(1), num(11), str("a\x1E" "b\x1E"), num(3)},
          "mode ret_int int(1) int(2) int(3) int(4) str(5) int(6) len(5)"},
     };
-    for (const auto& c : cases) {
-        rig r;
-        std::string trace;
-        {
-            host_trace t(r);
-            r.call(c.fn, c.args);
-            trace = t.text();
-        }
-        EXPECT_EQ(trace, c.trace) << c.what;
-    }
+    for (const auto& c : cases) EXPECT_EQ(trace_call(c.fn, c.args), c.trace) << c.what;
 }
 
 }  // namespace

@@ -23,16 +23,7 @@ TEST(HostOrder, DataFunctionsAskTheHostInAFixedOrder) {
         {"BIGELEM", {by_ref(rt::value::arr({}))}, "type(1) elem(1) ret_int"},
         {"BIGELEM", {str("abc")}, "type(1) ret_int"},
     };
-    for (const auto& c : cases) {
-        rig r;
-        std::string trace;
-        {
-            host_trace t(r);
-            r.call(c.fn, c.args);
-            trace = t.text();
-        }
-        EXPECT_EQ(trace, c.trace) << c.fn;
-    }
+    for (const auto& c : cases) EXPECT_EQ(trace_call(c.fn, c.args), c.trace) << c.fn;
 }
 
 }  // namespace

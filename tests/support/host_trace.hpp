@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/binding.hpp"
 #include "support/page_text.hpp"
@@ -111,5 +113,13 @@ private:
     scrfx_screen_ops screen_{};
     std::string log_;
 };
+
+// The trace of one call by name, made on a fresh rig.
+inline std::string trace_call(const char* fn, std::vector<rt::value> args) {
+    rig r;
+    host_trace t(r);
+    r.call(fn, std::move(args));
+    return t.text();
+}
 
 }  // namespace scrfx::test
