@@ -3,7 +3,7 @@
 // done by a direct C++ call.
 #include <array>
 
-#include "host/extend.hpp"
+#include <scrfx/host/extend.hpp>
 #include "stage.hpp"
 
 namespace scrfx::bench {

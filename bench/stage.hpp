@@ -18,7 +18,7 @@
 #include "pc/adapter.hpp"
 #include "runtime/host.hpp"
 #include "runtime/value.hpp"
-#include "screen/screen.hpp"
+#include <scrfx/screen/screen.hpp>
 
 namespace scrfx::bench {
 

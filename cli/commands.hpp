@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "cli/options.hpp"
+#include "options.hpp"
 
 namespace scrfx::cli {
 

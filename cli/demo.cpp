@@ -1,8 +1,8 @@
-#include "cli/commands.hpp"
-#include "term/demo.hpp"
+#include "commands.hpp"
+#include "demo.hpp"
 
 namespace scrfx::cli {
 
-int demo_command(const options& o) { return run_script(o, term::demo_script(), term::demo_file_name); }
+int demo_command(const options& o) { return run_script(o, demo_script(), demo_file_name); }
 
 }  // namespace scrfx::cli

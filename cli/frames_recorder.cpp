@@ -1,4 +1,4 @@
-#include "cli/frames_recorder.hpp"
+#include "frames_recorder.hpp"
 
 #include <cerrno>
 #include <cstring>

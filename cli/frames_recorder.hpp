@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/front_end.hpp"
+#include "front_end.hpp"
 
 namespace scrfx::cli {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.hpp"
+#include "options.hpp"
 #include "pc/adapter.hpp"
 
 namespace scrfx::cli {

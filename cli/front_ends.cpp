@@ -1,6 +1,6 @@
-#include "cli/frames_recorder.hpp"
-#include "cli/front_end.hpp"
-#include "cli/live_view.hpp"
+#include "frames_recorder.hpp"
+#include "front_end.hpp"
+#include "live_view.hpp"
 
 namespace scrfx::cli {
 

@@ -1,11 +1,11 @@
-#include "cli/live_view.hpp"
+#include "live_view.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
-#include "cli/interrupt.hpp"
+#include "interrupt.hpp"
 #include "term/session.hpp"
 
 namespace scrfx::cli {

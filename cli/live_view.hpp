@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/front_end.hpp"
+#include "front_end.hpp"
 #include "term/front_end.hpp"
 #include "term/held_output.hpp"
 

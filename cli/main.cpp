@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/commands.hpp"
-#include "cli/options.hpp"
+#include "commands.hpp"
+#include "options.hpp"
 
-#ifndef SCRFX_VERSION
-#define SCRFX_VERSION "unknown"
+#ifndef SCRFX_VERSION_TEXT
+#define SCRFX_VERSION_TEXT "unknown"
 #endif
 
 int main(int argc, char** argv) {
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return exit_usage;
     }
     if (o.help || o.version) {
-        std::fputs(o.help ? help_text().c_str() : "scrfx " SCRFX_VERSION "\n", stdout);
+        std::fputs(o.help ? help_text().c_str() : "scrfx " SCRFX_VERSION_TEXT "\n", stdout);
         // Buffered: a full disk or a closed pipe shows only when it is flushed.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fputs("scrfx: cannot write to standard output\n", stderr);

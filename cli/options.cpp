@@ -1,9 +1,9 @@
-#include "cli/options.hpp"
+#include "options.hpp"
 
 #include <array>
 #include <charconv>
 
-#include "cli/commands.hpp"
+#include "commands.hpp"
 #include "term/front_end.hpp"
 
 namespace scrfx::cli {

@@ -1,4 +1,4 @@
-#include "cli/page_output.hpp"
+#include "page_output.hpp"
 
 #include <cerrno>
 #include <cstdio>

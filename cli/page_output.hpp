@@ -6,11 +6,13 @@
 #include <span>
 #include <string>
 
+#include <scrfx/scrfx.h>
+
 namespace scrfx::cli {
 
-using page_bytes = std::span<const std::uint8_t, 4000>;
+using page_bytes = std::span<const std::uint8_t, SCRFX_PAGE_BYTES>;
 
-// Writes the 4000 bytes; returns an error text on failure.
+// Writes the page's bytes; returns an error text on failure.
 std::optional<std::string> write_dump(const std::string& path, page_bytes page);
 
 }  // namespace scrfx::cli

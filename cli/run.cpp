@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/commands.hpp"
-#include "cli/front_end.hpp"
-#include "cli/interrupt.hpp"
-#include "cli/live_view.hpp"
-#include "cli/page_output.hpp"
+#include "commands.hpp"
+#include "front_end.hpp"
+#include "interrupt.hpp"
+#include "live_view.hpp"
+#include "page_output.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"

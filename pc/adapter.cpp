@@ -9,17 +9,18 @@ adapter::adapter() {
     ops_.ctx = this;
     ops_.video_mode = &op_video_mode;
     ops_.segment_page = &op_segment_page;
-    ops_.read_cell = &op_read_cell;
-    ops_.write_cell = &op_write_cell;
     ops_.paused = &op_paused;
+    // The page is the screen itself, so will_read and changed stay null; every pause is an
+    // event for the observers, those of no steps included.
+    ops_.flags = SCRFX_SCREEN_ZERO_PAUSES;
     colour_.bytes.fill(guard_byte);
     mono_.bytes.fill(guard_byte);
     clear();
 }
 
 adapter::segment_memory* adapter::memory_for(std::uint16_t segment) noexcept {
-    if (segment == 0xB800) return &colour_;
-    if (segment == 0xB000) return &mono_;
+    if (segment == SCRFX_COLOUR_SEGMENT) return &colour_;
+    if (segment == SCRFX_MONO_SEGMENT) return &mono_;
     return nullptr;
 }
 
@@ -37,7 +38,7 @@ const std::uint8_t* adapter::page(std::uint16_t segment) const noexcept {
     return m ? m->bytes.data() + guard_size : nullptr;
 }
 
-std::uint16_t adapter::active_segment() const noexcept { return mode_ == 7 ? 0xB000 : 0xB800; }
+std::uint16_t adapter::active_segment() const noexcept { return SCRFX_SEGMENT_FOR_MODE(mode_); }
 
 std::span<const std::uint8_t, adapter::page_size> adapter::active_page() const noexcept {
     return std::span<const std::uint8_t, page_size>(page(active_segment()), page_size);
@@ -134,21 +135,6 @@ std::uint8_t adapter::op_video_mode(void* ctx) {
 
 std::uint8_t* adapter::op_segment_page(void* ctx, std::uint16_t segment) {
     return static_cast<adapter*>(ctx)->page(segment);
-}
-
-std::uint16_t adapter::op_read_cell(void* ctx, std::uint16_t segment, std::uint16_t offset) {
-    const std::uint8_t* p = static_cast<adapter*>(ctx)->page(segment);
-    if (!p || offset >= page_size - 1) return 0;
-    return static_cast<std::uint16_t>(p[offset] | (p[offset + 1] << 8));
-}
-
-void adapter::op_write_cell(void* ctx, std::uint16_t segment, std::uint16_t offset, unsigned parts,
-                            std::uint8_t ch, std::uint8_t attr) {
-    std::uint8_t* p = static_cast<adapter*>(ctx)->page(segment);
-    // The page is all there is: writes elsewhere are dropped.
-    if (!p || offset >= page_size - 1) return;
-    if (parts & SCRFX_CELL_CHAR) p[offset] = ch;
-    if (parts & SCRFX_CELL_ATTR) p[offset + 1] = attr;
 }
 
 void adapter::op_paused(void* ctx, std::uint32_t steps) { static_cast<adapter*>(ctx)->pause(steps); }

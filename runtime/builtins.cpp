@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/extend.hpp"
+#include <scrfx/host/extend.hpp>
 #include "pc/cp437.hpp"
 
 namespace scrfx::rt {
@@ -93,7 +93,7 @@ screen_rect rect_args(std::span<const value> args, const char* fn) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-std::size_t page_offset(int row, int col) { return static_cast<std::size_t>(row * 160 + col * 2); }
+std::size_t page_offset(int row, int col) { return static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2); }
 
 value SAVESCREEN(host& h, std::span<const value> args) {
     const screen_rect r = rect_args(args, "SAVESCREEN");
@@ -191,7 +191,6 @@ value STR(host&, std::span<const value> args) {
     return make_string(format_number(n, width, decimals));
 }
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 value UPPER(host&, std::span<const value> args) {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "host/extend.hpp"
+#include <scrfx/host/extend.hpp>
 
 namespace scrfx::rt {
 

@@ -13,7 +13,6 @@ bool is_ident_start(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool is_ident_char(unsigned char c) { return is_ident_start(c) || is_digit(c); }
 bool is_hex_digit(unsigned char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct utf8_char {
     char32_t cp = 0;
@@ -175,7 +174,7 @@ void lexer::step() {
     if (is_digit(c) || (c == '.' && is_digit(byte(1)))) return number(p);
     if (c == '"' || c == '\'') return string(p, static_cast<char>(c));
     if (c == '.') {
-        const char v = upper(static_cast<char>(byte(1)));
+        const char v = ascii_upper(static_cast<char>(byte(1)));
         if ((v == 'T' || v == 'F') && byte(2) == '.') {
             for (int k = 0; k < 3; ++k) advance(1);
             emit(token_kind::logical, p);
@@ -220,7 +219,7 @@ void lexer::identifier(position p) {
     const std::size_t start = i_;
     while (is_ident_char(byte())) advance(1);
     std::string text(src_.substr(start, i_ - start));
-    const bool is_nil = text.size() == 3 && upper(text[0]) == 'N' && upper(text[1]) == 'I' && upper(text[2]) == 'L';
+    const bool is_nil = text.size() == 3 && ascii_upper(text[0]) == 'N' && ascii_upper(text[1]) == 'I' && ascii_upper(text[2]) == 'L';
     emit(is_nil ? token_kind::nil : token_kind::identifier, p, std::move(text));
 }
 

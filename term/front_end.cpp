@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <scrfx/scrfx.h>
+
 namespace scrfx::term {
 
 // A resize or a resume between frames is picked up at the next frame: the picture is placed
@@ -35,9 +37,9 @@ front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int 
 front_end::~front_end() { finish(); }
 
 void front_end::fit() {
-    const terminal_size size = query_size(session_.out_fd()).value_or(terminal_size{25, 80});
+    const terminal_size size = query_size(session_.out_fd()).value_or(terminal_size{SCRFX_PAGE_ROWS, SCRFX_PAGE_COLS});
     writer_.invalidate();
-    too_small_ = size.rows < 25 || size.cols < 80;
+    too_small_ = size.rows < SCRFX_PAGE_ROWS || size.cols < SCRFX_PAGE_COLS;
     if (too_small_) {
         // Rows past the bottom would all land on the last one: say so instead, until the
         // window is large enough again. The picture runs without line wrap; the notice wraps,
@@ -48,7 +50,7 @@ void front_end::fit() {
         return;
     }
     // Centred, as the screen of a PC sits in the middle of its monitor.
-    writer_.set_origin((size.rows - 25) / 2, (size.cols - 80) / 2);
+    writer_.set_origin((size.rows - SCRFX_PAGE_ROWS) / 2, (size.cols - SCRFX_PAGE_COLS) / 2);
 }
 
 void front_end::frame() {

@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <scrfx/scrfx.h>
+
 #include "term/writer.hpp"
 
 namespace scrfx::term {
@@ -26,7 +28,7 @@ std::optional<live_refusal> check_live(int out_fd, terminal_size* size) noexcept
     // A terminal that does not report its size gets the benefit of the doubt.
     const std::optional<terminal_size> s = query_size(out_fd);
     if (size && s) *size = *s;
-    if (s && (s->rows < 25 || s->cols < 80)) return live_refusal::too_small;
+    if (s && (s->rows < SCRFX_PAGE_ROWS || s->cols < SCRFX_PAGE_COLS)) return live_refusal::too_small;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "term/snapshot.hpp"
 
+#include <scrfx/scrfx.h>
+
 #include "term/glyph.hpp"
 
 namespace scrfx::term {
@@ -18,10 +20,10 @@ std::string ansi_text(page_view page, colour_options colours) {
     if (!colours.colour) return plain_text(page);
     std::string out;
     out.reserve(25 * (80 * 3 + 40));
-    for (std::size_t row = 0; row < 25; ++row) {
+    for (std::size_t row = 0; row < SCRFX_PAGE_ROWS; ++row) {
         style pen;
         bool have_pen = false;
-        for (std::size_t col = 0; col < 80; ++col) {
+        for (std::size_t col = 0; col < SCRFX_PAGE_COLS; ++col) {
             const std::size_t off = (row * 80 + col) * 2;
             const style s = style_for(page[off + 1], colours.high_bit);
             if (!have_pen || pen != s) append_sgr_change(out, have_pen ? &pen : nullptr, s);

@@ -3,13 +3,11 @@
 set(SCRFX_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 
 add_executable(replay_calls ${SCRFX_FUZZ_DIR}/fuzz_calls.cpp ${SCRFX_FUZZ_DIR}/replay_main.cpp)
-target_link_libraries(replay_calls PRIVATE scrfx_emu)
+target_link_libraries(replay_calls PRIVATE scrfx::runtime)
 scrfx_warnings(replay_calls)
 add_test(NAME fuzz_corpus.calls COMMAND replay_calls ${SCRFX_FUZZ_DIR}/corpus/calls)
 
-if(TARGET scrfx_script AND EXISTS ${SCRFX_FUZZ_DIR}/fuzz_script.cpp)
-  add_executable(replay_script ${SCRFX_FUZZ_DIR}/fuzz_script.cpp ${SCRFX_FUZZ_DIR}/replay_main.cpp)
-  target_link_libraries(replay_script PRIVATE scrfx_script)
-  scrfx_warnings(replay_script)
-  add_test(NAME fuzz_corpus.script COMMAND replay_script ${SCRFX_FUZZ_DIR}/corpus/script)
-endif()
+add_executable(replay_script ${SCRFX_FUZZ_DIR}/fuzz_script.cpp ${SCRFX_FUZZ_DIR}/replay_main.cpp)
+target_link_libraries(replay_script PRIVATE scrfx::script)
+scrfx_warnings(replay_script)
+add_test(NAME fuzz_corpus.script COMMAND replay_script ${SCRFX_FUZZ_DIR}/corpus/script)

@@ -7,36 +7,24 @@
 namespace scrfx::test {
 namespace {
 
-TEST(Adapter, CellOperationsChangeOneOrBothBytesOnThePageOnly) {
-    const struct {
-        const char* what;
-        std::uint16_t segment, offset;
-        unsigned parts;
-        std::uint16_t read_back;  // character low, attribute high, as the PC's word
-    } cases[] = {
-        {"both bytes", 0xB800, 0, SCRFX_CELL_BOTH, 0x1F41},
-        {"character only", 0xB800, 162, SCRFX_CELL_CHAR, 0x0741},
-        {"attribute only", 0xB800, 3998, SCRFX_CELL_ATTR, 0x1F20},
-        {"monochrome page", 0xB000, 3998, SCRFX_CELL_BOTH, 0x1F41},
-        {"neither byte", 0xB800, 10, 0, 0x0720},
-        {"last byte of the page", 0xB800, 3999, SCRFX_CELL_BOTH, 0},
-        {"past the page", 0xB800, 4000, SCRFX_CELL_BOTH, 0},
-        {"wrapped offset", 0xB800, 0xFFFE, SCRFX_CELL_BOTH, 0},
-        {"no such segment", 0xA000, 0, SCRFX_CELL_BOTH, 0},
-    };
-    for (const auto& c : cases) {
-        pc::adapter a;
-        const scrfx_screen_ops* ops = a.ops();
-        ops->write_cell(ops->ctx, c.segment, c.offset, c.parts, 'A', 0x1F);
-        EXPECT_EQ(ops->read_cell(ops->ctx, c.segment, c.offset), c.read_back) << c.what;
-        EXPECT_TRUE(a.guards_intact()) << c.what;
-        // Nothing but the addressed cell changed, on either page.
-        int changed = 0;
-        for (std::uint16_t segment : {std::uint16_t{0xB800}, std::uint16_t{0xB000}})
-            for (std::uint16_t off = 0; off < 4000; off += 2)
-                if (ops->read_cell(ops->ctx, segment, off) != 0x0720) ++changed;
-        EXPECT_EQ(changed, c.read_back != 0 && c.read_back != 0x0720 ? 1 : 0) << c.what;
-    }
+TEST(Adapter, PagesAreSeparateAndGuarded) {
+    pc::adapter a;
+    const scrfx_screen_ops* ops = a.ops();
+    std::uint8_t* colour = ops->segment_page(ops->ctx, SCRFX_COLOUR_SEGMENT);
+    std::uint8_t* mono = ops->segment_page(ops->ctx, SCRFX_MONO_SEGMENT);
+    ASSERT_NE(colour, nullptr);
+    ASSERT_NE(mono, nullptr);
+    colour[0] = 'A';
+    colour[SCRFX_PAGE_BYTES - 1] = 0x1F;
+    EXPECT_EQ(mono[0], 0x20);
+    EXPECT_EQ(mono[SCRFX_PAGE_BYTES - 1], 0x07);
+    EXPECT_TRUE(a.guards_intact());
+    colour[SCRFX_PAGE_BYTES] = 0;  // one past the page lands in the guard
+    EXPECT_FALSE(a.guards_intact());
+    // Memory is the screen: nothing to be told about reads and writes, every pause wanted.
+    EXPECT_EQ(ops->will_read, nullptr);
+    EXPECT_EQ(ops->changed, nullptr);
+    EXPECT_EQ(ops->flags & SCRFX_SCREEN_ZERO_PAUSES, SCRFX_SCREEN_ZERO_PAUSES);
 }
 
 TEST(Adapter, ModeQueriesAreCountedAndPickThePage) {

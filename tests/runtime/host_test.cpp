@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/extend.hpp"
-#include "screen/screen.hpp"
+#include <scrfx/host/extend.hpp>
+#include <scrfx/screen/screen.hpp>
 #include "support/page_text.hpp"
 
 namespace scrfx::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen.hpp"
+#include <scrfx/screen/screen.hpp>
 #include "support/cell_sets.hpp"
 #include "support/page_text.hpp"
 

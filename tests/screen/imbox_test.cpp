@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen.hpp"
+#include <scrfx/screen/screen.hpp>
 #include "support/page_text.hpp"
 
 namespace scrfx::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/screen.hpp"
+#include <scrfx/screen/screen.hpp>
 #include "support/page_text.hpp"
 
 namespace scrfx::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/binding.hpp"
-#include "screen/screen.hpp"
+#include <scrfx/screen/screen.hpp>
 #include "support/cell_sets.hpp"
 #include "support/page_text.hpp"
 
@@ -66,15 +66,6 @@ public:
         ops_.segment_page = [](void* ctx, std::uint16_t seg) {
             auto* self = static_cast<call_log*>(ctx);
             return self->inner_->segment_page(self->inner_->ctx, seg);
-        };
-        ops_.read_cell = [](void* ctx, std::uint16_t seg, std::uint16_t off) {
-            auto* self = static_cast<call_log*>(ctx);
-            return self->inner_->read_cell(self->inner_->ctx, seg, off);
-        };
-        ops_.write_cell = [](void* ctx, std::uint16_t seg, std::uint16_t off, unsigned parts, std::uint8_t ch,
-                             std::uint8_t at) {
-            auto* self = static_cast<call_log*>(ctx);
-            self->inner_->write_cell(self->inner_->ctx, seg, off, parts, ch, at);
         };
         ops_.paused = [](void* ctx, std::uint32_t steps) {
             auto* self = static_cast<call_log*>(ctx);

@@ -8,17 +8,15 @@
 # To write the goldens of a new fixture from what scrfx does now, run
 #   SCRFX_UPDATE_GOLDENS=1 ctest --preset default -R script.NAME
 # and read them before committing.
-if(TARGET scrfx_cli)
-  file(GLOB SCRFX_SCRIPT_CASES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/cases/*.prg)
-  foreach(case IN LISTS SCRFX_SCRIPT_CASES)
-    get_filename_component(name ${case} NAME_WE)
-    add_test(NAME script.${name}
-      COMMAND ${CMAKE_COMMAND} -DSCRFX=$<TARGET_FILE:scrfx_cli> -DCASE_DIR=${CMAKE_CURRENT_LIST_DIR}/cases
-              -DNAME=${name} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/script_cases
-              -P ${CMAKE_CURRENT_LIST_DIR}/run_case.cmake)
-    set_tests_properties(script.${name} PROPERTIES LABELS script TIMEOUT 60)
-  endforeach()
-endif()
+file(GLOB SCRFX_SCRIPT_CASES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/cases/*.prg)
+foreach(case IN LISTS SCRFX_SCRIPT_CASES)
+  get_filename_component(name ${case} NAME_WE)
+  add_test(NAME script.${name}
+    COMMAND ${CMAKE_COMMAND} -DSCRFX=$<TARGET_FILE:scrfx_cli> -DCASE_DIR=${CMAKE_CURRENT_LIST_DIR}/cases
+            -DNAME=${name} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/script_cases
+            -P ${CMAKE_CURRENT_LIST_DIR}/run_case.cmake)
+  set_tests_properties(script.${name} PROPERTIES LABELS script TIMEOUT 60)
+endforeach()
 
 # The command line itself: usage errors exit 2 with a one-line hint, file errors exit 1.
 # scrfx_cli_test(NAME EXIT STREAM REGEX ARGS...), STREAM being ERR or OUT.
@@ -31,41 +29,39 @@ function(scrfx_cli_test name exit_code stream regex)
   set_tests_properties(cli.${name} PROPERTIES LABELS script TIMEOUT 60)
 endfunction()
 
-if(TARGET scrfx_cli)
-  set(hint "\\(try 'scrfx --help'\\)\n$")
-  scrfx_cli_test(no_command 2 ERR "^scrfx: no command given ${hint}")
-  scrfx_cli_test(unknown_command 2 ERR "^scrfx: unknown command 'draw' ${hint}" draw)
-  scrfx_cli_test(unknown_option 2 ERR "^scrfx: unknown option '--colour' ${hint}" run print_formats.prg --colour)
-  scrfx_cli_test(option_before_command 2 ERR "^scrfx: option '--mode' goes after the command, as in 'scrfx run FILE --mode' ${hint}"
-    --mode 7 run print_formats.prg)
-  scrfx_cli_test(missing_value 2 ERR "^scrfx: option '--dump' needs a value PATH ${hint}" run print_formats.prg --dump)
-  scrfx_cli_test(bad_mode 2 ERR "^scrfx: --mode needs a video mode 0 to 255, not '256' ${hint}" run print_formats.prg --mode 256)
-  scrfx_cli_test(bad_step_ns 2 ERR "^scrfx: --step-ns needs .* not '-5' ${hint}" run print_formats.prg --step-ns -5)
-  scrfx_cli_test(flag_with_value 2 ERR "^scrfx: option '--quiet' takes no value ${hint}" run print_formats.prg --quiet=yes)
-  scrfx_cli_test(no_file 2 ERR "^scrfx: run needs FILE ${hint}" run --quiet)
-  scrfx_cli_test(two_files 2 ERR "^scrfx: unexpected argument 'b.prg' ${hint}" run a.prg b.prg)
-  scrfx_cli_test(missing_file 1 ERR "^scrfx: cannot read nosuch.prg: No such file or directory\n$" run nosuch.prg)
-  scrfx_cli_test(directory 1 ERR "^scrfx: cannot read \\.: it is a directory\n$" run .)
-  scrfx_cli_test(dump_unwritable 1 ERR "^scrfx: cannot write dump to /nonexistent/dir/page: No such file or directory\n$"
-    run prnt_dump.prg --dump /nonexistent/dir/page)
-  scrfx_cli_test(frames_unwritable 1 ERR "^scrfx: cannot write frames to /nonexistent/dir/f: No such file or directory\n$"
-    run frames.prg --frames=/nonexistent/dir/f)
-  scrfx_cli_test(help 0 OUT "^usage:\n  scrfx run FILE \\[options\\].*--step-ns N.*--frames PATH" --help)
-  scrfx_cli_test(run_help 0 OUT "^usage:" run --help)
-  scrfx_cli_test(version 0 OUT "^scrfx [0-9]+\\.[0-9]+\\.[0-9]+\n$" --version)
-  scrfx_cli_test(mode_in_hex 0 OUT "^7\n" run mode.prg --mode 0x07 --quiet)
+set(hint "\\(try 'scrfx --help'\\)\n$")
+scrfx_cli_test(no_command 2 ERR "^scrfx: no command given ${hint}")
+scrfx_cli_test(unknown_command 2 ERR "^scrfx: unknown command 'draw' ${hint}" draw)
+scrfx_cli_test(unknown_option 2 ERR "^scrfx: unknown option '--colour' ${hint}" run print_formats.prg --colour)
+scrfx_cli_test(option_before_command 2 ERR "^scrfx: option '--mode' goes after the command, as in 'scrfx run FILE --mode' ${hint}"
+  --mode 7 run print_formats.prg)
+scrfx_cli_test(missing_value 2 ERR "^scrfx: option '--dump' needs a value PATH ${hint}" run print_formats.prg --dump)
+scrfx_cli_test(bad_mode 2 ERR "^scrfx: --mode needs a video mode 0 to 255, not '256' ${hint}" run print_formats.prg --mode 256)
+scrfx_cli_test(bad_step_ns 2 ERR "^scrfx: --step-ns needs .* not '-5' ${hint}" run print_formats.prg --step-ns -5)
+scrfx_cli_test(flag_with_value 2 ERR "^scrfx: option '--quiet' takes no value ${hint}" run print_formats.prg --quiet=yes)
+scrfx_cli_test(no_file 2 ERR "^scrfx: run needs FILE ${hint}" run --quiet)
+scrfx_cli_test(two_files 2 ERR "^scrfx: unexpected argument 'b.prg' ${hint}" run a.prg b.prg)
+scrfx_cli_test(missing_file 1 ERR "^scrfx: cannot read nosuch.prg: No such file or directory\n$" run nosuch.prg)
+scrfx_cli_test(directory 1 ERR "^scrfx: cannot read \\.: it is a directory\n$" run .)
+scrfx_cli_test(dump_unwritable 1 ERR "^scrfx: cannot write dump to /nonexistent/dir/page: No such file or directory\n$"
+  run prnt_dump.prg --dump /nonexistent/dir/page)
+scrfx_cli_test(frames_unwritable 1 ERR "^scrfx: cannot write frames to /nonexistent/dir/f: No such file or directory\n$"
+  run frames.prg --frames=/nonexistent/dir/f)
+scrfx_cli_test(help 0 OUT "^usage:\n  scrfx run FILE \\[options\\].*--step-ns N.*--frames PATH" --help)
+scrfx_cli_test(run_help 0 OUT "^usage:" run --help)
+scrfx_cli_test(version 0 OUT "^scrfx [0-9]+\\.[0-9]+\\.[0-9]+\n$" --version)
+scrfx_cli_test(mode_in_hex 0 OUT "^7\n" run mode.prg --mode 0x07 --quiet)
 
-  # A script past the size limit is refused before it is parsed: parsing keeps some tens of bytes
-  # per byte of text, so a hostile file of commas must not reach it.
-  add_test(NAME cli.too_large
-    COMMAND bash -c "f=$(mktemp) && trap 'rm -f $f' EXIT && head -c 4194305 /dev/zero | tr '\\0' , > $f && \
-                     \"$0\" run $f 2>&1 | grep -q 'larger than 4 MiB$' && ! \"$0\" run $f 2>/dev/null"
-            $<TARGET_FILE:scrfx_cli>)
-  set_tests_properties(cli.too_large PROPERTIES LABELS script TIMEOUT 60)
+# A script past the size limit is refused before it is parsed: parsing keeps some tens of bytes
+# per byte of text, so a hostile file of commas must not reach it.
+add_test(NAME cli.too_large
+  COMMAND bash -c "f=$(mktemp) && trap 'rm -f $f' EXIT && head -c 4194305 /dev/zero | tr '\\0' , > $f && \
+                   \"$0\" run $f 2>&1 | grep -q 'larger than 4 MiB$' && ! \"$0\" run $f 2>/dev/null"
+          $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(cli.too_large PROPERTIES LABELS script TIMEOUT 60)
 
-  # Output that cannot be written is a failure, also for the help and the version.
-  add_test(NAME cli.full_stdout
-    COMMAND bash -c "for a in --help --version; do \"$0\" $a > /dev/full 2>/dev/null; [ $? -eq 1 ] || exit 1; done"
-            $<TARGET_FILE:scrfx_cli>)
-  set_tests_properties(cli.full_stdout PROPERTIES LABELS script TIMEOUT 60)
-endif()
+# Output that cannot be written is a failure, also for the help and the version.
+add_test(NAME cli.full_stdout
+  COMMAND bash -c "for a in --help --version; do \"$0\" $a > /dev/full 2>/dev/null; [ $? -eq 1 ] || exit 1; done"
+          $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(cli.full_stdout PROPERTIES LABELS script TIMEOUT 60)

@@ -14,24 +14,24 @@ namespace scrfx::test {
 
 // A scribbled page holds lower-case letters in an attribute no test draws with, so any cell a
 // call writes, in either form, differs from what was there.
-constexpr std::uint8_t scribble_char(int row, int col) { return static_cast<std::uint8_t>('a' + (row * 80 + col) % 26); }
+constexpr std::uint8_t scribble_char(int row, int col) { return static_cast<std::uint8_t>('a' + (row * SCRFX_PAGE_COLS + col) % 26); }
 inline constexpr std::uint8_t scribble_attr = 0xEE;
 
 inline void scribble(pc::adapter& a) {
     for (std::uint16_t segment : {std::uint16_t{0xB800}, std::uint16_t{0xB000}}) {
         std::uint8_t* p = a.page(segment);
         for (int cell = 0; cell < 2000; ++cell) {
-            p[cell * 2] = scribble_char(cell / 80, cell % 80);
+            p[cell * 2] = scribble_char(cell / SCRFX_PAGE_COLS, cell % SCRFX_PAGE_COLS);
             p[cell * 2 + 1] = scribble_attr;
         }
     }
 }
 
 // What scribble leaves on a page, to compare a page with after a call.
-inline std::array<std::uint8_t, 4000> scribbled_page() {
-    std::array<std::uint8_t, 4000> out{};
+inline std::array<std::uint8_t, SCRFX_PAGE_BYTES> scribbled_page() {
+    std::array<std::uint8_t, SCRFX_PAGE_BYTES> out{};
     for (int cell = 0; cell < 2000; ++cell) {
-        out[static_cast<std::size_t>(cell * 2)] = scribble_char(cell / 80, cell % 80);
+        out[static_cast<std::size_t>(cell * 2)] = scribble_char(cell / SCRFX_PAGE_COLS, cell % SCRFX_PAGE_COLS);
         out[static_cast<std::size_t>(cell * 2 + 1)] = scribble_attr;
     }
     return out;
@@ -45,8 +45,8 @@ constexpr bool inside(const area& a, int row, int col) {
 template <class Pred>
 std::string cells_where(Pred in) {
     std::string out;
-    for (int row = 0; row < 25; ++row)
-        for (int col = 0; col < 80; ++col) {
+    for (int row = 0; row < SCRFX_PAGE_ROWS; ++row)
+        for (int col = 0; col < SCRFX_PAGE_COLS; ++col) {
             if (!in(row, col)) continue;
             if (!out.empty()) out += ' ';
             out += std::to_string(row) + "," + std::to_string(col);

@@ -90,15 +90,6 @@ private:
             host_trace& t = of(c);
             return t.inner_screen_->segment_page(t.inner_screen_->ctx, segment);
         };
-        o.read_cell = [](void* c, std::uint16_t segment, std::uint16_t offset) {
-            host_trace& t = of(c);
-            return t.inner_screen_->read_cell(t.inner_screen_->ctx, segment, offset);
-        };
-        o.write_cell = [](void* c, std::uint16_t segment, std::uint16_t offset, unsigned parts, std::uint8_t ch,
-                          std::uint8_t attr) {
-            host_trace& t = of(c);
-            t.inner_screen_->write_cell(t.inner_screen_->ctx, segment, offset, parts, ch, attr);
-        };
         o.paused = [](void* c, std::uint32_t steps) {
             host_trace& t = of(c);
             t.note("pause(" + std::to_string(steps) + ")");

@@ -8,8 +8,8 @@
 
 namespace scrfx::test {
 
-std::uint8_t char_at(page_view page, int row, int col) { return page[static_cast<std::size_t>(row * 160 + col * 2)]; }
-std::uint8_t attr_at(page_view page, int row, int col) { return page[static_cast<std::size_t>(row * 160 + col * 2 + 1)]; }
+std::uint8_t char_at(page_view page, int row, int col) { return page[static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2)]; }
+std::uint8_t attr_at(page_view page, int row, int col) { return page[static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2 + 1)]; }
 
 std::string text_of(page_view page, area a) {
     std::string out;
@@ -36,7 +36,7 @@ std::string attrs_of(page_view page, area a) {
 
 std::vector<int> diff_offsets(page_view before, page_view after) {
     std::vector<int> out;
-    for (int k = 0; k < 4000; ++k)
+    for (int k = 0; k < SCRFX_PAGE_BYTES; ++k)
         if (before[static_cast<std::size_t>(k)] != after[static_cast<std::size_t>(k)]) out.push_back(k);
     return out;
 }
@@ -48,7 +48,7 @@ std::string changed_cells(page_view before, page_view after) {
         if (k / 2 == last_cell) continue;
         last_cell = k / 2;
         if (!out.empty()) out += ' ';
-        out += std::to_string(last_cell / 80) + "," + std::to_string(last_cell % 80);
+        out += std::to_string(last_cell / SCRFX_PAGE_COLS) + "," + std::to_string(last_cell % SCRFX_PAGE_COLS);
     }
     return out;
 }
@@ -59,8 +59,8 @@ rt::value rig::call(const char* name, std::vector<rt::value> args) {
     return host.call(*s, args);
 }
 
-std::array<std::uint8_t, 4000> rig::snapshot() const {
-    std::array<std::uint8_t, 4000> out{};
+std::array<std::uint8_t, SCRFX_PAGE_BYTES> rig::snapshot() const {
+    std::array<std::uint8_t, SCRFX_PAGE_BYTES> out{};
     std::copy(page().begin(), page().end(), out.begin());
     return out;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <scrfx/scrfx.h>
+
 #include "pc/adapter.hpp"
 #include "runtime/host.hpp"
 #include "runtime/value.hpp"
@@ -21,7 +23,7 @@ struct area {
 
 inline constexpr area whole_page{0, 0, 24, 79};
 
-using page_view = std::span<const std::uint8_t, 4000>;
+using page_view = std::span<const std::uint8_t, SCRFX_PAGE_BYTES>;
 
 // "┌─┐\n│ │\n└─┘": one line per row, glyphs of code page 437.
 std::string text_of(page_view page, area a);
@@ -43,7 +45,7 @@ struct rig {
 
     rt::value call(const char* name, std::vector<rt::value> args);
     page_view page() const { return screen.active_page(); }
-    std::array<std::uint8_t, 4000> snapshot() const;
+    std::array<std::uint8_t, SCRFX_PAGE_BYTES> snapshot() const;
 };
 
 // Shorthands for building parameters.

@@ -1,13 +1,9 @@
 # The live view end to end in a real terminal (tmux); skipped where tmux is missing.
-if(TARGET scrfx_cli)
-  add_test(NAME term.tmux_demo
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_demo.sh $<TARGET_FILE:scrfx_cli>)
-  set_tests_properties(term.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS term)
-endif()
+add_test(NAME term.tmux_demo
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_demo.sh $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(term.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS term)
 
 # The demo's final screen, as the README shows it.
-if(TARGET scrfx_cli)
-  add_test(NAME term.demo_screen
-    COMMAND bash -c "diff -u \"$1\" <(\"$0\" demo --text)" $<TARGET_FILE:scrfx_cli> ${CMAKE_CURRENT_LIST_DIR}/demo_screen.txt)
-  set_tests_properties(term.demo_screen PROPERTIES TIMEOUT 60 LABELS term)
-endif()
+add_test(NAME term.demo_screen
+  COMMAND bash -c "diff -u \"$1\" <(\"$0\" demo --text)" $<TARGET_FILE:scrfx_cli> ${CMAKE_CURRENT_LIST_DIR}/demo_screen.txt)
+set_tests_properties(term.demo_screen PROPERTIES TIMEOUT 60 LABELS term)

@@ -3,10 +3,10 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "host/host_api.h"
+#include <scrfx/scrfx.h>
 
 enum { max_params = 4, result_cap = 64 };
-enum { t_none = 0, t_char = 1, t_numeric = 2 };
+enum { t_none = SCRFX_TYPE_NONE, t_char = SCRFX_TYPE_CHAR, t_numeric = SCRFX_TYPE_NUMERIC };
 
 struct param {
     int type;
@@ -68,7 +68,7 @@ static void op_return_int(void* ctx, int64_t v) {
     f->result_int = v;
 }
 
-static uint8_t colour_page[4000], mono_page[4000];
+static uint8_t colour_page[SCRFX_PAGE_BYTES], mono_page[SCRFX_PAGE_BYTES];
 
 static uint8_t op_mode(void* ctx) {
     (void)ctx;
@@ -77,19 +77,16 @@ static uint8_t op_mode(void* ctx) {
 
 static uint8_t* op_page(void* ctx, uint16_t segment) {
     (void)ctx;
-    return segment == 0xB000 ? mono_page : colour_page;
+    return segment == SCRFX_MONO_SEGMENT ? mono_page : colour_page;
 }
 
-static uint16_t op_read_cell(void* ctx, uint16_t segment, uint16_t offset) {
-    const uint8_t* page = op_page(ctx, segment);
-    return offset < 3999 ? (uint16_t)(page[offset] | page[offset + 1] << 8) : 0;
-}
+/* The page is the screen itself, so there is nothing to fetch before a read; changed cells are
+   only counted, to prove the library tells them. */
+static unsigned changed_cells = 0;
 
-static void op_write_cell(void* ctx, uint16_t segment, uint16_t offset, unsigned parts, uint8_t ch, uint8_t attr) {
-    uint8_t* page = op_page(ctx, segment);
-    if (offset >= 3999) return;
-    if (parts & SCRFX_CELL_CHAR) page[offset] = ch;
-    if (parts & SCRFX_CELL_ATTR) page[offset + 1] = attr;
+static void op_changed(void* ctx, uint16_t segment, const scrfx_rect* r) {
+    (void)ctx, (void)segment;
+    changed_cells += (unsigned)(r->bottom - r->top + 1) * (unsigned)(r->right - r->left + 1);
 }
 
 static void op_paused(void* ctx, uint32_t steps) { (void)ctx, (void)steps; }
@@ -116,7 +113,7 @@ int main(void) {
     struct frame f;
     memset(&f, 0, sizeof f);
     scrfx_host_ops host = {&f, op_count, op_type, op_elem_type, op_str, op_strlen, op_int, op_return_str, op_return_int};
-    scrfx_screen_ops screen = {NULL, op_mode, op_page, op_read_cell, op_write_cell, op_paused};
+    scrfx_screen_ops screen = {NULL, op_mode, op_page, NULL, op_changed, op_paused, 0};
     size_t symbols = 0;
 
     scrfx_bind(&host, &screen);
@@ -139,6 +136,8 @@ int main(void) {
     expect(f.result_type == t_numeric && f.result_int == 3, "PRNT returns the video mode");
     expect(colour_page[164] == 'H' && colour_page[165] == 0x1F && colour_page[166] == 'i', "PRNT wrote row 1 col 2");
     expect(mono_page[164] == 0, "PRNT left the other segment alone");
+    expect(changed_cells == 2, "PRNT told the two cells it wrote");
+    expect(scrfx_version() == SCRFX_VERSION, "library and header versions agree");
 
     scrfx_bind(NULL, NULL);
     if (failures == 0) puts("consumer: ok");

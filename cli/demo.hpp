@@ -1,0 +1,13 @@
+// The demo script, examples/demo.prg, built into the program so `scrfx demo` needs no files.
+#pragma once
+
+#include <string_view>
+
+namespace scrfx::cli {
+
+inline constexpr std::string_view demo_file_name = "examples/demo.prg";
+
+// The bytes of examples/demo.prg as they were at build time.
+std::string_view demo_script() noexcept;
+
+}  // namespace scrfx::cli

@@ -1,0 +1,70 @@
+// The embedded host: holds the call in progress, answers the library's parameter and result
+// operations from it, and calls library functions by name as the script runtime does.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include <scrfx/host/extend.hpp>
+#include "pc/adapter.hpp"
+#include "runtime/value.hpp"
+
+namespace scrfx::rt {
+
+// A library function as the host calls it: its name and entry point in the library's table.
+using library_function = scrfx::symbol;
+
+// host_param_int's conversion: truncate toward zero, reduce modulo 65536 exactly, read as
+// signed 16-bit; NaN and infinities give 0.
+std::int16_t to_int16(double d) noexcept;
+
+class host {
+public:
+    // Binds itself and the adapter to the library for its lifetime.
+    explicit host(pc::adapter& screen);
+    ~host();
+    host(const host&) = delete;
+    host& operator=(const host&) = delete;
+
+    pc::adapter& screen() noexcept { return screen_; }
+    // The operations it binds, for a harness that wraps them.
+    const scrfx_host_ops* ops() const noexcept { return &ops_; }
+
+    // The library's symbol table entry for a name, or null.
+    static const symbol* find(std::string_view name) noexcept;
+
+    // Calls a library function with positional parameters: the result starts as NIL and is
+    // what the function's last result operation left.
+    value call(const symbol& fn, std::span<const value> args);
+    value call(entry_point fn, std::span<const value> args);
+
+    // Library calls made so far through this host.
+    std::uint64_t calls() const noexcept { return calls_; }
+
+private:
+    struct frame {
+        std::span<const value> args;
+        value result;
+    };
+
+    const value* param(int n) const noexcept;
+    const value* element(int n, int i) const noexcept;
+    const value* addressed(int n, int i) const noexcept;
+
+    static int op_param_count(void* ctx);
+    static int op_param_type(void* ctx, int n);
+    static int op_array_elem_type(void* ctx, int n, int i);
+    static const char* op_param_str(void* ctx, int n, int i);
+    static std::size_t op_param_strlen(void* ctx, int n, int i);
+    static std::int16_t op_param_int(void* ctx, int n, int i);
+    static void op_return_str(void* ctx, const char* s, std::size_t len);
+    static void op_return_int(void* ctx, std::int64_t v);
+
+    pc::adapter& screen_;
+    frame* current_ = nullptr;
+    std::uint64_t calls_ = 0;
+    scrfx_host_ops ops_{};
+};
+
+}  // namespace scrfx::rt

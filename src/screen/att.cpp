@@ -1,0 +1,31 @@
+#include "screen/internal/cells.hpp"
+#include "screen/internal/words.hpp"
+
+namespace scrfx {
+
+void ATT() noexcept {
+    using namespace detail;
+    const page_ref page = page_for_mode(get_video_mode());
+    rect r{param_word(1), param_word(2), param_word(3), param_word(4)};
+    const std::uint8_t attr = param_attr(5);
+
+    // The count alone picks the form: with exactly six parameters the cells get the first byte of
+    // the sixth, which for an empty string is its terminating zero. A sixth parameter that holds no
+    // characters (a number, NIL) gives nothing to write, so only the attribute changes.
+    bool fill = false;
+    std::uint8_t ch = 0;
+    if (host_param_count() == 6) {
+        if (const char* s = host_param_str(6)) {
+            fill = true;
+            ch = byte_of(s[0]);
+        }
+    }
+
+    if (!page || !clip_to_page(r)) return;
+    if (fill)
+        paint_both(page, r, ch, attr);
+    else
+        paint_attr(page, r, attr);
+}
+
+}  // namespace scrfx

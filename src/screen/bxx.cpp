@@ -1,0 +1,70 @@
+#include <algorithm>
+
+#include "screen/internal/cells.hpp"
+#include "screen/internal/frame.hpp"
+#include "screen/internal/shadow.hpp"
+#include "screen/internal/words.hpp"
+
+namespace scrfx {
+
+namespace {
+
+// A cell off the page is dropped, never wrapped onto a neighbouring row.
+void put_cell(const detail::page_ref& page, word row, word col, std::uint8_t ch, std::uint8_t attr) noexcept {
+    if (detail::on_page(row, col)) detail::put_both(page, cell_offset(row, col), ch, attr);
+}
+
+// Columns first..last of one row, cut to the page first so the loop never leaves it.
+void put_run(const detail::page_ref& page, word row, word first, word last, std::uint8_t ch, std::uint8_t attr) noexcept {
+    detail::rect r{row, first, row, last};
+    if (detail::clip_to_page(r)) detail::paint_both(page, r, ch, attr);
+}
+
+}  // namespace
+
+void BXX() noexcept {
+    using namespace detail;
+    const page_ref page = page_for_mode(get_video_mode());
+    const word top = param_word(1);
+    const word left = param_word(2);
+    const word bottom = param_word(3);
+    const word right = param_word(4);
+    const std::uint8_t attr = param_attr(5);
+    const int position = host_param_int(6);
+    const word shadow_attr = param_shadow_attr(7);
+    // The frame before its length, in statements of their own: as arguments of one call the
+    // two reads would come in whatever order the compiler picks.
+    const char* frame_str = host_param_str(8);
+    const frame f = frame_from(frame_str, host_param_strlen(8));
+
+    // A reversed box has no cells, and so casts no shadow either.
+    if (!page || bottom < top || right < left) return;
+
+    // Both horizontal edges take the bottom edge's character and both vertical ones the right
+    // edge's; the top and left edge characters are XBXX's alone.
+    const std::uint8_t across = f[bottom_edge], down = f[right_edge];
+    const bool has_edges_across = right - left > 1;
+    const bool has_rows_between = bottom - top > 1;
+
+    // The order decides what a degenerate box shows: in a one-column box the right-hand corners
+    // overwrite the left-hand ones, and in a one-row box the bottom row overwrites the top row.
+    put_cell(page, top, left, f[top_left], attr);
+    if (has_edges_across) put_run(page, top, next(left), prev(right), across, attr);
+    put_cell(page, top, right, f[top_right], attr);
+    put_cell(page, bottom, left, f[bottom_left], attr);
+    if (has_edges_across) put_run(page, bottom, next(left), prev(right), across, attr);
+    put_cell(page, bottom, right, f[bottom_right], attr);
+
+    if (has_rows_between) {
+        const word last = std::min(prev(bottom), static_cast<word>(page_rows - 1));
+        for (word row = next(top); row <= last; ++row) {
+            put_cell(page, row, left, down, attr);
+            put_cell(page, row, right, down, attr);
+            if (has_edges_across) put_run(page, row, next(left), prev(right), f[fill_char], attr);
+        }
+    }
+
+    draw_shadow(top, left, bottom, right, position, shadow_attr);
+}
+
+}  // namespace scrfx

@@ -1,0 +1,75 @@
+// The damage-tracking frame writer: keeps the last frame it sent and turns the next page into the
+// fewest bytes that bring the terminal there, built in one buffer and sent in one write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <scrfx/scrfx.h>
+
+#include "term/colour.hpp"
+
+namespace scrfx::term {
+
+using page_view = std::span<const std::uint8_t, SCRFX_PAGE_BYTES>;
+
+// Where frames go. A terminal gets fd_sink; tests and benchmarks keep the bytes in memory.
+class sink {
+public:
+    virtual ~sink() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+
+// Writes all the bytes with write(2), finishing partial writes, riding out EINTR and waiting out
+// EAGAIN (a descriptor another program left non-blocking); gives up only when the descriptor
+// fails. Async-signal-safe.
+void write_all(int fd, std::string_view bytes) noexcept;
+
+// Writes each frame with write_all as one piece.
+class fd_sink final : public sink {
+public:
+    explicit fd_sink(int fd) noexcept : fd_(fd) {}
+    void write(std::string_view bytes) override;
+
+private:
+    int fd_;
+};
+
+class frame_writer {
+public:
+    static constexpr int rows = SCRFX_PAGE_ROWS;
+    static constexpr int cols = SCRFX_PAGE_COLS;
+
+    explicit frame_writer(colour_options colours = {}) noexcept : colours_(colours) {}
+
+    // Terminal row and column (0-based) of the page's top-left cell. Moving it repaints.
+    void set_origin(int row, int col) noexcept;
+    // The terminal's picture is unknown (start, resume, resize): the next frame clears the
+    // screen and sends every cell.
+    void invalidate() noexcept { valid_ = false; }
+
+    // The bytes that bring the terminal from the last frame to `page` (empty when nothing
+    // differs); `page` then counts as sent. The view stays valid until the next call.
+    std::string_view render(page_view page);
+    // render, then hand the bytes to the sink in one write (none when they are empty).
+    void present(page_view page, sink& out);
+
+private:
+    void move_to(int row, int col, int cursor_col);
+
+    colour_options colours_;
+    int origin_row_ = 0;
+    int origin_col_ = 0;
+    bool valid_ = false;
+    // The cells as last sent, with the distinctions the terminal cannot show folded away.
+    std::array<std::uint8_t, SCRFX_PAGE_BYTES> sent_{};
+    // The terminal's SGR state after the last frame: nothing known means its defaults.
+    std::optional<style> pen_;
+    std::string out_;
+};
+
+}  // namespace scrfx::term
