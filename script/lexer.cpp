@@ -205,6 +205,9 @@ void lexer::step() {
         case '/': k = token_kind::slash; break;
         case '@': k = token_kind::at; break;
         case '?': k = token_kind::question; break;
+        case ';':
+            if (continue_line()) return;
+            return fail_line(p, "unexpected ';'; a ';' continues a statement only at the end of a line");
         default: {
             const decoded d = current();
             if (!d.ok) return invalid_utf8();
@@ -213,6 +216,23 @@ void lexer::step() {
     }
     advance(1);
     emit(k, p);
+}
+
+// A ';' with nothing after it on its line but blanks or a comment joins the next line to the
+// statement, as xBase source breaks long calls. False for any other ';'.
+bool lexer::continue_line() {
+    std::size_t k = 1;
+    while (byte(k) == ' ' || byte(k) == '\t' || byte(k) == '\f' || byte(k) == '\v') ++k;
+    const bool comment = (byte(k) == '/' && byte(k + 1) == '/') || (byte(k) == '&' && byte(k + 1) == '&');
+    if (!comment && i_ + k < src_.size() && byte(k) != '\n' && byte(k) != '\r') return false;
+    for (std::size_t n = 0; n < k; ++n) advance(1);
+    skip_line();  // the comment, still checked as UTF-8
+    if (fatal_ || i_ >= src_.size()) return true;
+    if (byte() == '\r' && byte(1) == '\n') ++i_;
+    ++i_;
+    ++line_;
+    col_ = 1;
+    return true;
 }
 
 void lexer::identifier(position p) {

@@ -35,6 +35,16 @@ TEST(Lexer, TokensAndTheirPositionsInCharacters) {
         {"x := 2 * 3", "'x'@1:1 ':='@1:3 a number@1:6 '*'@1:8 a number@1:10 EOL@1:11"},  // * inside a line multiplies
         {".T. .f. nil NIL Nil", ".T.@1:1 .F.@1:5 NIL@1:9 NIL@1:13 NIL@1:17 EOL@1:20"},
         {"{@a, -b}", "'{'@1:1 '@'@1:2 'a'@1:3 ','@1:4 '-'@1:6 'b'@1:7 '}'@1:8 EOL@1:9"},
+        // A ';' ending a line continues the statement on the next, whatever the line end and
+        // with blanks or a comment after it; the joined line keeps its own positions.
+        {"f(1, ;\n  2)", "'f'@1:1 '('@1:2 a number@1:3 ','@1:4 a number@2:3 ')'@2:4 EOL@2:5"},
+        {"a ;\r\nb ;\rc", "'a'@1:1 'b'@2:1 'c'@3:1 EOL@3:2"},
+        {"a ; \t// why\n+ b", "'a'@1:1 '+'@2:1 'b'@2:3 EOL@2:4"},
+        {"a ;&& why\n* b", "'a'@1:1 '*'@2:1 'b'@2:3 EOL@2:4"},  // a joined line starts no comment
+        {"a ;\n\nb", "'a'@1:1 EOL@2:1 'b'@3:1 EOL@3:2"},       // an empty line still ends it
+        {"a ;", "'a'@1:1 EOL@1:4"},
+        {"? \"a;\"\n", "'?'@1:1 a string@1:3 EOL@1:7"},            // inside a string it is a character
+        {"x := 1 && a;\ny", "'x'@1:1 ':='@1:3 a number@1:6 EOL@1:13 'y'@2:1 EOL@2:2"},  // and in a comment
     };
     for (const auto& c : cases) EXPECT_EQ(kinds(c.src), c.tokens) << c.src;
 }
@@ -92,7 +102,9 @@ TEST(Lexer, ErrorsPointAtTheOffendingCharacter) {
         {"? \"x€\"", "1:5: character '€' (U+20AC) has no code page 437 form"},
         {"? \"é\", \"✓\"", "1:9: character '✓' (U+2713) has no code page 437 form"},
         {"x := é", "1:6: unexpected character 'é' (U+00E9)"},
-        {"x := 1 ; y", "1:8: unexpected character ';'"},
+        {"x := 1 ; y", "1:8: unexpected ';'; a ';' continues a statement only at the end of a line"},
+        {"f(1, ;\n? \"\xC9\")", "2:4: invalid UTF-8 (byte 0xC9)" + hint},  // the joined line is checked
+        {"f(1) ; // \xFF\n", "1:11: invalid UTF-8 (byte 0xFF)" + hint},
         {"x := \x01", "1:6: unexpected character U+0001"},
         {"x := 1\x1A" "\n", "1:7: unexpected character U+001A"},  // only as the last byte does it end the file
         {"? \"\xC9\"", "1:4: invalid UTF-8 (byte 0xC9)" + hint},
@@ -116,7 +128,7 @@ TEST(Lexer, ErrorsPointAtTheOffendingCharacter) {
 }
 
 TEST(Lexer, InvalidUtf8StopsReadingButEarlierErrorsStay) {
-    const lex_result r = lex("x := ;\n? \"\xC9\"\ny := ;", "t.prg", source_encoding::utf8);
+    const lex_result r = lex("x := $\n? \"\xC9\"\ny := $", "t.prg", source_encoding::utf8);
     ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_EQ(r.errors[0].pos.line, 1);
     EXPECT_EQ(r.errors[1].pos.line, 2);

@@ -121,12 +121,12 @@ TEST(Parser, AFloodOfErrorsIsNotReadToTheEnd) {
     // A binary file or a wrong encoding makes an error of every line: once the report is full,
     // neither the lexer nor the parser keeps the rest.
     std::string src;
-    for (int k = 0; k < 1000; ++k) src += "x :=\n? ;\n";
+    for (int k = 0; k < 1000; ++k) src += "x :=\n? $\n";
     src += "x := 1\n";
     EXPECT_EQ(lex(src, "t.prg", source_encoding::utf8).errors.size(), max_errors);
     const parse_result r = parse(src, "t.prg");
     EXPECT_EQ(r.errors.size(), max_errors);
-    EXPECT_EQ(test::where(r.errors.back()), "20:3: unexpected character ';'");
+    EXPECT_EQ(test::where(r.errors.back()), "20:3: unexpected character '$'");
     EXPECT_TRUE(r.prog.statements.empty());
 }
 

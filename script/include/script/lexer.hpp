@@ -79,6 +79,7 @@ private:
     void start();
     void finish();
     void step();
+    bool continue_line();
     void identifier(position p);
     void number(position p);
     void string(position p, char quote);
