@@ -162,7 +162,7 @@ TEST(Prnt, WritesToldCellByCellOrNotLeaveTheSamePage) {
                     return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode());
                 };
                 ts.ops.segment_page = [](void* ctx, std::uint16_t seg) { return static_cast<told_screen*>(ctx)->a->page(seg); };
-                ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc) {
+                ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned) {
                     auto* t = static_cast<told_screen*>(ctx);
                     t->cells += std::uint64_t{rc->bottom - rc->top + 1u} * (rc->right - rc->left + 1u);
                 };

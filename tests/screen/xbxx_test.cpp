@@ -76,7 +76,7 @@ public:
             auto* self = static_cast<call_log*>(ctx);
             return self->inner_->segment_page(self->inner_->ctx, seg);
         };
-        ops_.changed = [](void* ctx, std::uint16_t, const scrfx_rect*) { static_cast<call_log*>(ctx)->record("p"); };
+        ops_.changed = [](void* ctx, std::uint16_t, const scrfx_rect*, unsigned) { static_cast<call_log*>(ctx)->record("p"); };
         ops_.paused = [](void* ctx, std::uint32_t steps) {
             auto* self = static_cast<call_log*>(ctx);
             self->inner_->paused(self->inner_->ctx, steps);
