@@ -1,8 +1,9 @@
-// The notices a host relies on when its screen is not the page: every cell the library writes
-// lies in a rectangle it told through changed before the next pause and before returning, and
-// every cell it reads back to keep a byte lies in a rectangle it gave to will_read first. A host
-// that copies cells into the page only on will_read and out of it only on changed must then see,
-// at every pause and at the end, exactly the screen a plain-memory page shows.
+// The notices a host relies on when its screen is not the page: every byte the library writes
+// lies in a rectangle it told through changed, with that byte among the parts named, before the
+// next pause and before returning; and every cell it reads back to keep a byte lies in a
+// rectangle it gave to will_read first. A host that copies cells into the page only on will_read
+// (or never) and out of it only the parts named on changed must then see, at every pause and at
+// the end, exactly the screen a plain-memory page shows, in either video segment.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -44,11 +45,11 @@ struct segment_state {
 };
 
 // A screen in one of two forms. direct: the page is the screen and nothing is told, as in the
-// emulated adapter. remote: the page starts as poison; will_read copies the screen into it,
-// changed copies it out to the screen.
+// emulated adapter. remote: the page starts as poison; will_read, if fetching, copies the screen
+// into it, changed copies the parts it names out to the screen.
 class recording_screen {
 public:
-    recording_screen(std::uint8_t mode, bool remote) : mode_(mode), remote_(remote) {
+    recording_screen(std::uint8_t mode, bool remote, bool fetches = true) : mode_(mode), remote_(remote) {
         for (auto& s : segs_) {
             s.screen = starting_screen(s.segment);
             if (remote) {
@@ -69,11 +70,17 @@ public:
             }
             return r.remote_ ? s->page.data() : s->screen.data();
         };
-        if (remote) {
-            ops_.will_read = [](void* c, std::uint16_t segment, const scrfx_rect* r) { self(c).will_read(segment, *r); };
-            ops_.changed = [](void* c, std::uint16_t segment, const scrfx_rect* r) { self(c).changed(segment, *r); };
-        }
-        ops_.paused = [](void* c, std::uint32_t) { self(c).checkpoint("pause " + std::to_string(self(c).shots_.size() + 1)); };
+        if (remote && fetches)
+            ops_.will_read = [](void* c, std::uint16_t segment, const scrfx_rect* r) {
+                self(c).will_read(segment, *r);
+            };
+        if (remote)
+            ops_.changed = [](void* c, std::uint16_t segment, const scrfx_rect* r, unsigned parts) {
+                self(c).changed(segment, *r, parts);
+            };
+        ops_.paused = [](void* c, std::uint32_t) {
+            self(c).checkpoint("pause " + std::to_string(self(c).shots_.size() + 1));
+        };
         ops_.flags = SCRFX_SCREEN_ZERO_PAUSES;
     }
     recording_screen(const recording_screen&) = delete;
@@ -112,7 +119,8 @@ private:
     template <class Each>
     static void for_cells(const scrfx_rect& r, Each each) {
         for (int row = r.top; row <= r.bottom; ++row)
-            for (int col = r.left; col <= r.right; ++col) each(static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2));
+            for (int col = r.left; col <= r.right; ++col)
+                each(static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2));
     }
 
     void will_read(std::uint16_t segment, const scrfx_rect& r) {
@@ -126,12 +134,14 @@ private:
         });
     }
 
-    void changed(std::uint16_t segment, const scrfx_rect& r) {
+    void changed(std::uint16_t segment, const scrfx_rect& r, unsigned parts) {
         segment_state* s = checked("changed", segment, r);
         if (!s) return;
+        if (parts == 0 || (parts & ~SCRFX_CELL_BOTH) != 0)
+            faults_.push_back("changed told parts " + std::to_string(parts));
         for_cells(r, [&](std::size_t k) {
-            s->screen[k] = s->known[k] = s->page[k];
-            s->screen[k + 1] = s->known[k + 1] = s->page[k + 1];
+            if (parts & SCRFX_CELL_CHAR) s->screen[k] = s->known[k] = s->page[k];
+            if (parts & SCRFX_CELL_ATTR) s->screen[k + 1] = s->known[k + 1] = s->page[k + 1];
         });
     }
 
@@ -141,7 +151,8 @@ private:
             if (remote_) {
                 std::string untold;
                 for (std::size_t k = 0; k < s.page.size(); k += 2)
-                    if (s.page[k] != s.known[k] || s.page[k + 1] != s.known[k + 1]) untold += " " + cell_name(static_cast<int>(k));
+                    if (s.page[k] != s.known[k] || s.page[k + 1] != s.known[k + 1])
+                        untold += " " + cell_name(static_cast<int>(k));
                 if (!untold.empty()) faults_.push_back("written but not told before " + at + ":" + untold);
                 s.known = s.page;  // reported once
             }
@@ -164,9 +175,9 @@ struct drawn {
     unsigned notices;
 };
 
-drawn draw(const char* fn, const std::vector<rt::value>& args, std::uint8_t mode, bool remote) {
+drawn draw(const char* fn, const std::vector<rt::value>& args, std::uint8_t mode, bool remote, bool fetches = true) {
     rig r;
-    recording_screen screen(mode, remote);
+    recording_screen screen(mode, remote, fetches);
     scrfx_bind(r.host.ops(), screen.ops());
     r.call(fn, args);
     screen.returned();
@@ -212,18 +223,22 @@ std::vector<notice_case> drawing_cases() {
         {"BXX one column", "BXX", {num(5), num(10), num(9), num(10), num(0x1F), num(3), num(8), str("123456789")}},
         {"BXX two by two", "BXX", {num(5), num(10), num(6), num(11), num(0x1F), num(9), num(8), str("123456789")}},
         {"BXX on the whole page", "BXX", {num(0), num(0), num(24), num(79), num(0x1F), num(3), num(-1)}},
-        {"BXX at the page's edge, shadow off it", "BXX", {num(20), num(70), num(24), num(79), num(0x1F), num(3), num(8)}},
+        {"BXX at the page's edge, shadow off it", "BXX",
+         {num(20), num(70), num(24), num(79), num(0x1F), num(3), num(8)}},
         {"BXX reversed", "BXX", {num(9), num(30), num(5), num(10), num(0x1F), num(3), num(8)}},
         {"XBXX", "XBXX", {num(4), num(10), num(12), num(40), num(0x1F), num(3), num(8), str("123456789"), num(10)}},
         {"XBXX with fill byte 0: rings recolour only", "XBXX",
          {num(4), num(10), num(12), num(40), num(0x1F), num(9), num(8), str(frame_without_fill()), num(10)}},
-        {"XBXX forced onto the page", "XBXX", {num(-1), num(-1), num(300), num(300), num(0x1F), num(1), num(8), nil(), num(0)}},
-        {"XBXX one cell", "XBXX", {num(6), num(6), num(6), num(6), num(0x1F), num(7), num(8), str("123456789"), num(5)}},
+        {"XBXX forced onto the page", "XBXX",
+         {num(-1), num(-1), num(300), num(300), num(0x1F), num(1), num(8), nil(), num(0)}},
+        {"XBXX one cell", "XBXX",
+         {num(6), num(6), num(6), num(6), num(0x1F), num(7), num(8), str("123456789"), num(5)}},
         {"IMBOX", "IMBOX", {num(3), num(10), num(6), num(20), str(std::string(4 * 11 * 2, 'x')), num(1)}},
         {"IMBOX with a short saved string", "IMBOX", {num(3), num(10), num(6), num(20), str("ab"), num(1)}},
         {"IMBOX past the page's corner", "IMBOX",
          {num(22), num(75), num(30), num(90), str(std::string(9 * 16 * 2, 'y')), num(0)}},
-        {"IMBOX tall and narrow", "IMBOX", {num(0), num(40), num(24), num(41), str(std::string(25 * 2 * 2, 'z')), num(0)}},
+        {"IMBOX tall and narrow", "IMBOX",
+         {num(0), num(40), num(24), num(41), str(std::string(25 * 2 * 2, 'z')), num(0)}},
     };
     for (int position : {1, 3, 7, 9})
         cases.push_back({"BXX with a shadow", "BXX",
@@ -236,19 +251,21 @@ std::vector<notice_case> drawing_cases() {
 
 TEST(ScreenNotices, HostThatCopiesOnlyWhatItIsToldSeesThePlainMemoryScreen) {
     for (const auto& c : drawing_cases()) {
-        for (std::uint8_t mode : {std::uint8_t{3}, std::uint8_t{7}}) {
-            SCOPED_TRACE(std::string(c.fn) + ", " + c.what + ", mode " + std::to_string(mode));
-            const drawn plain = draw(c.fn, c.args, mode, false);
-            const drawn told = draw(c.fn, c.args, mode, true);
-            for (const auto& f : told.faults) ADD_FAILURE() << f;
-            if (told.shots.size() != plain.shots.size()) {
-                ADD_FAILURE() << told.shots.size() << " checkpoints, a plain page has " << plain.shots.size();
-                continue;
+        for (std::uint8_t mode : {std::uint8_t{3}, std::uint8_t{7}})
+            for (bool fetches : {true, false}) {
+                SCOPED_TRACE(std::string(c.fn) + ", " + c.what + ", mode " + std::to_string(mode) +
+                             (fetches ? ", fetching" : ", not fetching"));
+                const drawn plain = draw(c.fn, c.args, mode, false);
+                const drawn told = draw(c.fn, c.args, mode, true, fetches);
+                for (const auto& f : told.faults) ADD_FAILURE() << f;
+                if (told.shots.size() != plain.shots.size()) {
+                    ADD_FAILURE() << told.shots.size() << " checkpoints, a plain page has " << plain.shots.size();
+                    continue;
+                }
+                for (std::size_t k = 0; k < plain.shots.size(); ++k)
+                    EXPECT_EQ(differing_cells(told.shots[k], plain.shots[k]), "")
+                        << (k + 1 == plain.shots.size() ? "at the return" : "at pause " + std::to_string(k + 1));
             }
-            for (std::size_t k = 0; k < plain.shots.size(); ++k)
-                EXPECT_EQ(differing_cells(told.shots[k], plain.shots[k]), "")
-                    << (k + 1 == plain.shots.size() ? "at the return" : "at pause " + std::to_string(k + 1));
-        }
     }
 }
 
@@ -272,7 +289,7 @@ TEST(ScreenNotices, TheRemoteHostSeesWhatItIsNotTold) {
         recording_screen screen(3, true);
         const scrfx_screen_ops* ops = screen.ops();
         ops->segment_page(ops->ctx, SCRFX_COLOUR_SEGMENT)[cell + 1] = 0x1F;
-        ops->changed(ops->ctx, SCRFX_COLOUR_SEGMENT, &r);
+        ops->changed(ops->ctx, SCRFX_COLOUR_SEGMENT, &r, SCRFX_CELL_BOTH);
         screen.returned();
         EXPECT_TRUE(screen.faults().empty());
         EXPECT_EQ(static_cast<std::uint8_t>(screen.shots()[0][cell]), poison_char);
@@ -283,10 +300,21 @@ TEST(ScreenNotices, TheRemoteHostSeesWhatItIsNotTold) {
         const scrfx_screen_ops* ops = screen.ops();
         ops->will_read(ops->ctx, SCRFX_COLOUR_SEGMENT, &r);
         ops->segment_page(ops->ctx, SCRFX_COLOUR_SEGMENT)[cell + 1] = 0x1F;
-        ops->changed(ops->ctx, SCRFX_COLOUR_SEGMENT, &r);
+        ops->changed(ops->ctx, SCRFX_COLOUR_SEGMENT, &r, SCRFX_CELL_BOTH);
         screen.returned();
         EXPECT_TRUE(screen.faults().empty());
         EXPECT_EQ(static_cast<std::uint8_t>(screen.shots()[0][cell]), starting_screen(SCRFX_COLOUR_SEGMENT)[cell]);
+    }
+    {
+        // Or, fetching nothing, with only the attribute named.
+        recording_screen screen(3, true, false);
+        const scrfx_screen_ops* ops = screen.ops();
+        ops->segment_page(ops->ctx, SCRFX_COLOUR_SEGMENT)[cell + 1] = 0x1F;
+        ops->changed(ops->ctx, SCRFX_COLOUR_SEGMENT, &r, SCRFX_CELL_ATTR);
+        screen.returned();
+        EXPECT_TRUE(screen.faults().empty());
+        EXPECT_EQ(static_cast<std::uint8_t>(screen.shots()[0][cell]), starting_screen(SCRFX_COLOUR_SEGMENT)[cell]);
+        EXPECT_EQ(static_cast<std::uint8_t>(screen.shots()[0][cell + 1]), 0x1F);
     }
 }
 

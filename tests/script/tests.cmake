@@ -71,3 +71,7 @@ add_test(NAME cli.full_stdout
   COMMAND bash -c "for a in --help --version; do \"$0\" $a > /dev/full 2>/dev/null; [ $? -eq 1 ] || exit 1; done"
           $<TARGET_FILE:scrfx_cli>)
 set_tests_properties(cli.full_stdout PROPERTIES LABELS script TIMEOUT 60)
+
+# Signals stop the statement that was running, the last one too, and keep the printed lines.
+add_test(NAME cli.signals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/signals.sh $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(cli.signals PROPERTIES LABELS script TIMEOUT 90)
