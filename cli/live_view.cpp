@@ -63,8 +63,7 @@ bool live_view::take_output(std::string_view line) {
 std::optional<std::string> live_view::finish(const pc::adapter&, bool completed) {
     if (view_) view_->finish(completed);  // the last frame, the hold, the terminal given back
     view_.reset();
-    if (!held_.write_to(stdout)) return std::string("some of the script's output was lost: cannot write it out");
-    return std::nullopt;
+    return held_.write_to(stdout);
 }
 
 }  // namespace scrfx::cli
