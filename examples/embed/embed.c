@@ -102,9 +102,9 @@ static uint8_t* segment_page(void* ctx, uint16_t segment) {
 }
 
 /* Told after every write; a host that mirrors the page elsewhere would copy r from here. */
-static void changed(void* ctx, uint16_t segment, const scrfx_rect* r) {
+static void changed(void* ctx, uint16_t segment, const scrfx_rect* r, unsigned parts) {
     struct screen* s = ctx;
-    (void)segment;
+    (void)segment, (void)parts;
     s->cells_written += (unsigned)(r->bottom - r->top + 1) * (unsigned)(r->right - r->left + 1);
 }
 
