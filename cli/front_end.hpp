@@ -31,6 +31,8 @@ public:
     virtual std::optional<std::string> finish(const pc::adapter&, run_end) { return std::nullopt; }
 
     void on_pause(const pc::adapter&, std::uint32_t) override {}
+    // Only a recorder of every pause wants those of no steps.
+    bool wants_zero_pauses() const noexcept override { return false; }
 };
 
 // The front ends the options ask for, in the order they are told of events; live: with the

@@ -12,3 +12,10 @@ if(SCRFX_INSTALL)
   set_tests_properties(cli.man_page_installed PROPERTIES LABELS cli TIMEOUT 60 SKIP_RETURN_CODE 77
     FIXTURES_REQUIRED scrfx_package)
 endif()
+
+# The README shows the demo's final screen as text: the same as the demo prints.
+add_test(NAME cli.readme_demo_screen
+  COMMAND bash -c "diff -u <(awk '/This is that screen/ {s = 1} s && /^```/ {if (s++ > 1) exit; next} s > 1' \"$1\") \
+                           <(\"$0\" demo --text)"
+          $<TARGET_FILE:scrfx_cli> ${PROJECT_SOURCE_DIR}/README.md)
+set_tests_properties(cli.readme_demo_screen PROPERTIES LABELS cli TIMEOUT 60)
