@@ -156,7 +156,8 @@ private:
         tick(n.pos);
         switch (n.kind) {
             case node_kind::skipped:
-            case node_kind::literal: return n.literal;
+            case node_kind::number: return rt::value::num(n.number());
+            case node_kind::literal: return p_.literals[n.index];
             case node_kind::variable: return *assigned(n);
             case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
             case node_kind::array: return array(n);
