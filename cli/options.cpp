@@ -49,6 +49,24 @@ std::optional<std::string> set_frames(options& o, std::string_view v) {
     return std::nullopt;
 }
 
+std::optional<std::string> set_png(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--png needs a file name");
+    o.png_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_gif(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--gif needs a file name");
+    o.gif_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_font(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--font needs a file name");
+    o.font_path = v;
+    return std::nullopt;
+}
+
 std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     // A second per step is already far slower than any animation wants.
     const auto n = parse_whole(v, 1'000'000'000);
@@ -72,13 +90,14 @@ constexpr unsigned for_scripts = for_run | for_demo;
 // The help text of --step-ns names the live view's default.
 static_assert(term::live_step_ns == 250'000);
 
-constexpr std::array<option_def, 13> k_options{{
+constexpr std::array<option_def, 16> k_options{{
     {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_scripts, &set_mode},
     {"--dump", "PATH", "write the final page's 4000 bytes (character, attribute) to PATH", for_scripts, &set_dump},
     {"--quiet", "", "do not print the final page", for_scripts, &set_to<&options::quiet, true>},
     {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_to<&options::cp437, true>},
     {"--step-ns", "N",
-     "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view)",
+     "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view); "
+     "--gif: time its frames so, without waiting (default 250000)",
      for_scripts, &set_step_ns},
     {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts, &set_frames},
     {"--live", "", "show the screen in the terminal as it is drawn (the default when output is a terminal)",
@@ -86,10 +105,17 @@ constexpr std::array<option_def, 13> k_options{{
     {"--no-live", "", "no live view: print the final screen as text instead", for_scripts, &set_to<&options::live, options::live_choice::off>},
     {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts, &set_to<&options::page, options::page_format::text>},
     {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts, &set_to<&options::page, options::page_format::ansi>},
-    {"--hold", "SECONDS", "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner)",
+    {"--hold", "SECONDS",
+     "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner); --gif: hold it SECONDS "
+     "at the end (default 2)",
      for_scripts, &set_hold},
     {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_to<&options::no_wait, true>},
     {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background", for_scripts, &set_to<&options::blink, true>},
+    {"--png", "PATH", "write the final screen as the VGA shows it, a 720x400 PNG picture, to PATH", for_scripts, &set_png},
+    {"--gif", "PATH", "record the run as an animated GIF at the live view's pace (see --step-ns) to PATH", for_scripts,
+     &set_gif},
+    {"--font", "PATH", "--png, --gif: a PSF console font 8 pixels wide (default /usr/share/consolefonts/default8x16.psf.gz)",
+     for_scripts, &set_font},
 }};
 
 constexpr std::array<command_spec, 2> k_commands{{

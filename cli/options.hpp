@@ -32,6 +32,10 @@ struct options {
     std::optional<double> hold_seconds;
     bool no_wait = false;
     bool blink = false;
+    // Pictures of the screen: the final one as PNG, the run as animated GIF, in this font.
+    std::string png_path;
+    std::string gif_path;
+    std::string font_path;
 };
 
 // Which subcommands an option applies to, as a bit set.
