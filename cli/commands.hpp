@@ -20,6 +20,12 @@ int run_command(const options& o);
 // scrfx demo: the built-in demo script
 int demo_command(const options& o);
 
+// scrfx help [COMMAND], scrfx COMMAND --help: the help of o.command, or of the program
+int help_command(const options& o);
+
+// Writes text to standard output, reporting a write that fails; the exit status.
+int write_output(std::string_view text);
+
 // Runs script text under a name used in its messages; any subcommand that runs a script
 // (from a file or built in) goes through here.
 int run_script(const options& o, std::string_view source, std::string_view name);

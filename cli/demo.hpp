@@ -6,6 +6,8 @@
 namespace scrfx::cli {
 
 inline constexpr std::string_view demo_file_name = "examples/demo.prg";
+// What messages call the built-in script: the user ran a command, not a file.
+inline constexpr std::string_view demo_script_name = "demo";
 
 // The bytes of examples/demo.prg as they were at build time.
 std::string_view demo_script() noexcept;

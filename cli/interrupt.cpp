@@ -15,13 +15,11 @@ extern "C" void on_signal(int sig) {
 
 interrupt_guard::interrupt_guard() {
     g_interrupted = 0;
-    old_int_ = std::signal(SIGINT, &on_signal);
-    old_term_ = std::signal(SIGTERM, &on_signal);
+    for (std::size_t k = 0; k < std::size(signals); ++k) old_[k] = std::signal(signals[k], &on_signal);
 }
 
 interrupt_guard::~interrupt_guard() {
-    std::signal(SIGINT, old_int_ == SIG_ERR ? SIG_DFL : old_int_);
-    std::signal(SIGTERM, old_term_ == SIG_ERR ? SIG_DFL : old_term_);
+    for (std::size_t k = 0; k < std::size(signals); ++k) std::signal(signals[k], old_[k] == SIG_ERR ? SIG_DFL : old_[k]);
 }
 
 void interrupt_guard::request() noexcept { g_interrupted = 1; }

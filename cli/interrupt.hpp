@@ -1,8 +1,10 @@
-// Ctrl-C and SIGTERM as a flag: while a guard lives, the first signal asks the run to stop at its
-// next step (and the adapter to stop waiting); a second one ends the process as usual.
+// Ctrl-C, SIGTERM, SIGHUP and SIGQUIT as a flag: while a guard lives, the first signal asks the run
+// to stop at its next step (and the adapter to stop waiting), so what the script printed still goes
+// out; a second one ends the process as usual.
 #pragma once
 
 #include <csignal>
+#include <iterator>
 
 namespace scrfx::cli {
 
@@ -19,9 +21,10 @@ public:
     static void request() noexcept;
     bool raised() const noexcept { return *flag() != 0; }
 
+    static constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 private:
-    void (*old_int_)(int);
-    void (*old_term_)(int);
+    void (*old_[std::size(signals)])(int);
 };
 
 }  // namespace scrfx::cli

@@ -13,13 +13,8 @@ namespace scrfx::cli {
 live_plan plan_live(const options& o) {
     using live_choice = options::live_choice;
     live_plan plan;
-    if (o.page != options::page_format::automatic) {
-        if (o.live == live_choice::on) {
-            plan.error = "--live does not go with --text or --ansi, which print the final screen instead (try 'scrfx --help')";
-            plan.usage = true;
-        }
-        return plan;
-    }
+    // --live with --text or --ansi is refused by the command line's parser.
+    if (o.page != options::page_format::automatic) return plan;
     if (o.live == live_choice::off) return plan;
     term::terminal_size size;
     const std::optional<term::live_refusal> refusal = term::check_live(STDOUT_FILENO, &size);

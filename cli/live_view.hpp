@@ -15,7 +15,6 @@ struct live_plan {
     bool live = false;
     std::optional<std::string> note;   // said on stderr, the run goes on without the view
     std::optional<std::string> error;  // the command stops with it
-    bool usage = false;                // the error is in the command line itself
 };
 
 // Decides from the options and standard output: asked for, or chosen because standard output

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,18 +16,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     options o;
     if (auto err = parse_command_line(args, o)) {
-        std::fprintf(stderr, "scrfx: %s (try 'scrfx --help')\n", err->message.c_str());
+        // The hint names the command's own help once the command is known.
+        const std::string hint = o.command.empty() ? "scrfx --help" : "scrfx " + o.command + " --help";
+        std::fprintf(stderr, "scrfx: %s (try '%s')\n", err->message.c_str(), hint.c_str());
         return exit_usage;
     }
-    if (o.help || o.version) {
-        std::fputs(o.help ? help_text().c_str() : "scrfx " SCRFX_VERSION_TEXT "\n", stdout);
-        // Buffered: a full disk or a closed pipe shows only when it is flushed.
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fputs("scrfx: cannot write to standard output\n", stderr);
-            return exit_failure;
-        }
-        return exit_ok;
-    }
+    if (o.version) return write_output("scrfx " SCRFX_VERSION_TEXT "\n");
+    if (o.help) return help_command(o);
     try {
         return find_command(o.command)->handler(o);
     } catch (const std::exception& e) {

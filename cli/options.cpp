@@ -86,13 +86,17 @@ std::optional<std::string> set_hold(options& o, std::string_view v) {
 }
 
 constexpr unsigned for_scripts = for_run | for_demo;
+constexpr unsigned for_all = for_scripts | for_help;
 
 // The help text of --step-ns names the live view's default.
 static_assert(term::live_step_ns == 250'000);
 
 constexpr std::array<option_def, 16> k_options{{
     {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_scripts, &set_mode},
-    {"--dump", "PATH", "write the final page's 4000 bytes (character, attribute) to PATH", for_scripts, &set_dump},
+    {"--dump", "PATH",
+     "write the final page's 4000 bytes (character, attribute) to PATH; the page is then printed as text only "
+     "if --text or --ansi asks for it",
+     for_scripts, &set_dump},
     {"--quiet", "", "do not print the final page", for_scripts, &set_to<&options::quiet, true>},
     {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_to<&options::cp437, true>},
     {"--step-ns", "N",
@@ -110,7 +114,8 @@ constexpr std::array<option_def, 16> k_options{{
      "at the end (default 2)",
      for_scripts, &set_hold},
     {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_to<&options::no_wait, true>},
-    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background", for_scripts, &set_to<&options::blink, true>},
+    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background (live view, --ansi, pictures)",
+     for_scripts, &set_to<&options::blink, true>},
     {"--png", "PATH", "write the final screen as the VGA shows it, a 720x400 PNG picture, to PATH", for_scripts, &set_png},
     {"--gif", "PATH", "record the run as an animated GIF at the live view's pace (see --step-ns) to PATH", for_scripts,
      &set_gif},
@@ -118,10 +123,44 @@ constexpr std::array<option_def, 16> k_options{{
      for_scripts, &set_font},
 }};
 
-constexpr std::array<command_spec, 2> k_commands{{
-    {"run", "FILE", "run a script and print its output and the final screen", for_run, 1, 1, &run_command},
-    {"demo", "", "show the built-in demo, a period stock and sales screen, as it is drawn", for_demo, 0, 0,
+// Pairs of which one would be ignored, or both would: refused rather than letting the last win.
+constexpr std::array<option_conflict, 15> k_conflicts{{
+    {"--text", "--ansi", "each chooses how the final screen is printed"},
+    {"--live", "--no-live", "one turns the live view on, the other off"},
+    {"--live", "--text", "--text prints the final screen instead of the live view"},
+    {"--live", "--ansi", "--ansi prints the final screen instead of the live view"},
+    {"--quiet", "--text", "--quiet prints no final screen"},
+    {"--quiet", "--ansi", "--quiet prints no final screen"},
+    {"--hold", "--no-wait", "each says how long the final screen stays", {"--gif"}},
+    {"--hold", "--no-live", "--hold keeps the live view's final screen, and there is no live view", {"--gif"}},
+    {"--hold", "--text", "--hold keeps the live view's final screen, and --text turns the view off", {"--gif"}},
+    {"--hold", "--ansi", "--hold keeps the live view's final screen, and --ansi turns the view off", {"--gif"}},
+    {"--no-wait", "--no-live", "--no-wait ends the live view, and there is no live view"},
+    {"--no-wait", "--text", "--no-wait ends the live view, and --text turns the view off"},
+    {"--no-wait", "--ansi", "--no-wait ends the live view, and --ansi turns the view off"},
+    {"--blink", "--text", "plain text has no colours to blink", {"--png", "--gif"}},
+    {"--blink", "--quiet", "--quiet prints no final screen to blink", {"--png", "--gif"}},
+}};
+
+constexpr std::array<exit_status_def, 4> k_exit_statuses{{
+    {exit_ok, "success", for_all},
+    {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
+    {exit_usage, "a usage error: the command line is wrong", for_all},
+    {exit_interrupted, "interrupted by Ctrl-C or SIGTERM", for_scripts},
+}};
+
+constexpr std::array<command_spec, 3> k_commands{{
+    {"run", "FILE", "run a script and print its output and the final screen",
+     "Runs the script FILE ('-' reads it from standard input) on an emulated PC. When standard output is a "
+     "terminal of at least 80x25 the screen is shown as the script draws it, and the final screen stays until "
+     "a key is pressed; otherwise the final screen is printed as text after the script's output.",
+     for_run, 1, 1, &run_command},
+    {"demo", "", "show the built-in demo, a period stock and sales screen",
+     "Runs the built-in demo script, a period stock and sales screen, as 'scrfx run' would run it.", for_demo, 0, 0,
      &demo_command},
+    {"help", "[COMMAND]", "describe a command and its options, or the program",
+     "Prints the help of COMMAND, the same as 'scrfx COMMAND --help', or without one the help of scrfx.",
+     for_help, 0, 1, &help_command},
 }};
 
 const option_def* find_option(std::string_view name) {
@@ -140,10 +179,124 @@ std::string quoted(std::string_view s) {
     return out;
 }
 
+bool is_help(std::string_view a) { return a == "--help" || a == "-h"; }
+bool is_version(std::string_view a) { return a == "--version" || a == "-V"; }
+
+// Columns on a terminal: UTF-8 continuation bytes take none.
+std::size_t columns(std::string_view s) {
+    std::size_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Appends `text` in lines of at most help_columns: the first after `head`, the rest, and the
+// first too when the head is wider than the indent, indented by `indent`.
+void append_wrapped(std::string& out, std::string head, std::string_view text, std::size_t indent) {
+    std::string line = std::move(head);
+    if (columns(line) + 2 > indent && !line.empty()) {
+        out += line + "\n";
+        line.clear();
+    }
+    bool fresh = true;  // nothing of the text on this line yet
+    while (!text.empty()) {
+        const std::size_t end = text.find(' ');
+        const std::string_view word = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (word.empty()) continue;
+        if (!fresh && columns(line) + 1 + columns(word) > help_columns) {
+            out += line + "\n";
+            line.clear();
+            fresh = true;
+        }
+        if (fresh) {
+            line.resize(indent, ' ');
+            line += word;
+            fresh = false;
+        } else {
+            line += ' ';
+            line += word;
+        }
+    }
+    out += line + "\n";
+}
+
+std::string usage_line(const command_spec& c) {
+    std::string out = "scrfx " + std::string(c.name);
+    if (c.bit != for_help) out += " [OPTIONS]";
+    if (!c.operands.empty()) {
+        out += ' ';  // appended: GCC 12 warns falsely (-Wrestrict) on " " + std::string
+        out += c.operands;
+    }
+    return out;
+}
+
+void append_exit_statuses(std::string& out, unsigned bit) {
+    out += "\nexit status:\n";
+    for (const exit_status_def& e : k_exit_statuses)
+        if (e.commands & bit) append_wrapped(out, "  " + std::to_string(e.code), e.meaning, 7);
+}
+
+std::string command_help(const command_spec& c) {
+    std::string out = "usage: " + usage_line(c) + "\n\n";
+    append_wrapped(out, "", c.description, 0);
+    out += "\noptions:\n";
+    constexpr std::size_t indent = 22;
+    for (const option_def& o : k_options) {
+        if (!(o.commands & c.bit)) continue;
+        std::string head = "  " + std::string(o.name);
+        if (!o.value_name.empty()) {
+            head += ' ';
+            head += o.value_name;
+        }
+        append_wrapped(out, head, o.help, indent);
+    }
+    append_wrapped(out, "  -h, --help", "show this help", indent);
+    append_exit_statuses(out, c.bit);
+    out += "\nSee scrfx(1).\n";
+    return out;
+}
+
+std::string program_help() {
+    std::string out = "usage: scrfx COMMAND [OPTIONS] [ARGUMENTS]\n"
+                      "       scrfx --help | -h | --version | -V\n\ncommands:\n";
+    for (const command_spec& c : k_commands)
+        append_wrapped(out, "  " + std::string(c.name) + (c.operands.empty() ? "" : " " + std::string(c.operands)),
+                       c.summary, 18);
+    out += "\n";
+    append_wrapped(out, "", "'scrfx help COMMAND' or 'scrfx COMMAND --help' shows the options of a command.", 0);
+    append_wrapped(out, "",
+                   "The live view needs a terminal of at least 80x25; NO_COLOR in the environment turns its "
+                   "colours off.",
+                   0);
+    append_exit_statuses(out, for_all);
+    out += "\nSee scrfx(1).\n";
+    return out;
+}
+
+std::optional<usage_error> check_conflicts(const std::vector<const option_def*>& given) {
+    const auto has = [&](std::string_view name) {
+        for (const option_def* d : given)
+            if (d->name == name) return true;
+        return false;
+    };
+    const auto excused = [&](const option_conflict& c) {
+        for (std::string_view u : c.unless)
+            if (!u.empty() && has(u)) return true;
+        return false;
+    };
+    for (const option_conflict& c : k_conflicts)
+        if (has(c.first) && has(c.second) && !excused(c))
+            return usage_error{std::string(c.first) + " and " + std::string(c.second) +
+                               " cannot both take effect: " + std::string(c.reason)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const option_def> option_table() noexcept { return k_options; }
 std::span<const command_spec> command_table() noexcept { return k_commands; }
+std::span<const option_conflict> conflict_table() noexcept { return k_conflicts; }
+std::span<const exit_status_def> exit_status_table() noexcept { return k_exit_statuses; }
 
 const command_spec* find_command(std::string_view name) noexcept {
     for (const command_spec& c : k_commands)
@@ -154,11 +307,11 @@ const command_spec* find_command(std::string_view name) noexcept {
 std::optional<usage_error> parse_command_line(std::span<const std::string_view> args, options& out) {
     if (args.empty()) return usage_error{"no command given"};
     const std::string_view first = args[0];
-    if (first == "--help" || first == "-h" || first == "help") {
+    if (is_help(first)) {
         out.help = true;
         return std::nullopt;
     }
-    if (first == "--version") {
+    if (is_version(first)) {
         out.version = true;
         return std::nullopt;
     }
@@ -173,6 +326,7 @@ std::optional<usage_error> parse_command_line(std::span<const std::string_view> 
     }
     out.command = cmd->name;
     bool operands_only = false;
+    std::vector<const option_def*> given;
     for (std::size_t k = 1; k < args.size(); ++k) {
         const std::string_view a = args[k];
         if (operands_only || a == "-" || !a.starts_with("-")) {
@@ -183,8 +337,9 @@ std::optional<usage_error> parse_command_line(std::span<const std::string_view> 
             operands_only = true;
             continue;
         }
-        if (a == "--help" || a == "-h") {
+        if (is_help(a)) {
             out.help = true;
+            out.operands.clear();
             return std::nullopt;
         }
         const std::size_t eq = a.find('=');
@@ -204,43 +359,29 @@ std::optional<usage_error> parse_command_line(std::span<const std::string_view> 
             return usage_error{"option " + quoted(name) + " needs a value " + std::string(def->value_name)};
         }
         if (auto err = def->apply(out, value)) return usage_error{*err};
+        given.push_back(def);
     }
     if (out.operands.size() < cmd->min_operands)
         return usage_error{std::string(cmd->name) + " needs " + std::string(cmd->operands)};
     if (out.operands.size() > cmd->max_operands)
         return usage_error{"unexpected argument " + quoted(out.operands[cmd->max_operands])};
+    if (auto err = check_conflicts(given)) return err;
+    if (cmd->bit == for_help) {
+        // `scrfx help run` is `scrfx run --help`.
+        out.help = true;
+        out.command.clear();
+        if (!out.operands.empty()) {
+            if (!find_command(out.operands[0])) return usage_error{"unknown command " + quoted(out.operands[0])};
+            out.command = out.operands[0];
+            out.operands.clear();
+        }
+    }
     return std::nullopt;
 }
 
-std::string help_text() {
-    std::string out = "usage:\n";
-    for (const command_spec& c : k_commands) {
-        out += "  scrfx " + std::string(c.name);
-        if (!c.operands.empty()) out += " " + std::string(c.operands);
-        out += " [options]\n";
-    }
-    out += "  scrfx --help | --version\n\ncommands:\n";
-    for (const command_spec& c : k_commands) {
-        std::string head = "  " + std::string(c.name);
-        head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
-        out += head + std::string(c.summary) + "\n";
-    }
-    for (const command_spec& c : k_commands) {
-        out += "\noptions of " + std::string(c.name) + ":\n";
-        for (const option_def& o : k_options) {
-            if (!(o.commands & c.bit)) continue;
-            std::string head = "  " + std::string(o.name);
-            if (!o.value_name.empty()) {
-                head += ' ';  // appended: GCC 12 warns falsely (-Wrestrict) on " " + std::string
-                head += o.value_name;
-            }
-            head.resize(std::max<std::size_t>(head.size() + 2, 20), ' ');
-            out += head + std::string(o.help) + "\n";
-        }
-    }
-    out += "\nThe live view needs a terminal of at least 80x25; NO_COLOR in the environment turns its colours off.\n";
-    out += "\nExit status: 0 success, 1 script or file error, 2 usage error, 130 interrupted.\n";
-    return out;
+std::string help_text(std::string_view command) {
+    const command_spec* c = find_command(command);
+    return c ? command_help(*c) : program_help();
 }
 
 }  // namespace scrfx::cli

@@ -25,25 +25,33 @@ constexpr std::uintmax_t max_script_size = std::uintmax_t{4} << 20;
 
 void report(std::string_view message) { std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data()); }
 
-std::optional<std::string> read_file(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "cannot read " + path + ": " + std::strerror(errno);
+// The operand that names standard input, and its name in messages.
+constexpr std::string_view stdin_operand = "-";
+constexpr std::string_view stdin_name = "<stdin>";
+
+// Reads the whole script from `f`, refusing it once it grows past the limit; `name` is for
+// the messages.
+std::optional<std::string> read_all(std::FILE* f, std::string_view name, std::string& out) {
+    const std::string what = "cannot read " + std::string(name) + ": ";
     char buf[65536];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
         out.append(buf, n);
-        if (out.size() > max_script_size) {
-            std::fclose(f);
-            return "cannot read " + path + ": larger than " + std::to_string(max_script_size >> 20) + " MiB";
-        }
+        if (out.size() > max_script_size) return what + "larger than " + std::to_string(max_script_size >> 20) + " MiB";
     }
-    const bool failed = std::ferror(f) != 0;
-    const int saved = errno;
-    std::fclose(f);
-    if (failed) return "cannot read " + path + ": " + std::strerror(saved);
+    if (std::ferror(f)) return what + std::strerror(errno);
     return std::nullopt;
+}
+
+std::optional<std::string> read_file(const std::string& path, std::string& out) {
+    if (path == stdin_operand) return read_all(stdin, stdin_name, out);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "cannot read " + path + ": " + std::strerror(errno);
+    auto err = read_all(f, path, out);
+    std::fclose(f);
+    return err;
 }
 
 void write_stdout(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
@@ -56,7 +64,8 @@ int run_command(const options& o) {
         report(*err);
         return exit_failure;
     }
-    return run_script(o, source, o.operands.at(0));
+    const std::string& file = o.operands.at(0);
+    return run_script(o, source, file == stdin_operand ? stdin_name : std::string_view(file));
 }
 
 int run_script(const options& o, std::string_view source, std::string_view name) {
@@ -74,7 +83,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     const live_plan live = plan_live(o);
     if (live.error) {
         report(*live.error);
-        return live.usage ? exit_usage : exit_failure;
+        return exit_failure;
     }
     if (live.note) report(*live.note);
 
@@ -144,11 +153,14 @@ int run_script(const options& o, std::string_view source, std::string_view name)
             report(*err);
             return exit_failure;
         }
-    } else if (o.page == options::page_format::ansi) {
+    }
+    // A dump replaces the text page that would be printed by default, not one asked for by name.
+    if (o.page == options::page_format::ansi) {
         // Asked for by name, so colour even under NO_COLOR.
         const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
-        if (!o.quiet) write_stdout(term::ansi_text(screen.active_page(), colours));
-    } else if (!o.quiet && !live.live) {
+        write_stdout(term::ansi_text(screen.active_page(), colours));
+    } else if (o.page == options::page_format::text ||
+               (o.page == options::page_format::automatic && !o.quiet && !live.live && o.dump_path.empty())) {
         write_stdout(term::plain_text(screen.active_page()));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -1,16 +1,18 @@
-# Installs the library with its public headers as the CMake package scrfx (find_package(scrfx)),
-# the scrfx command and the examples.
+# Installs the library with its public headers as the CMake package scrfx (find_package(scrfx))
+# and for pkg-config (scrfx.pc), the scrfx command with its manual page and the examples.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(SCRFX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/scrfx CACHE STRING
   "Where the scrfx package configuration files are installed, relative to the prefix")
 
+# Installed under the names a consumer also sees in-tree (scrfx::scrfx, scrfx::headers); the
+# include directory comes with scrfx::headers.
+set_target_properties(scrfx_headers PROPERTIES EXPORT_NAME headers)
 install(TARGETS scrfx scrfx_headers EXPORT scrfxTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The public headers are the whole of include/scrfx; nothing of src/ is installed.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/scrfx DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT scrfxTargets NAMESPACE scrfx:: DESTINATION ${SCRFX_INSTALL_CMAKEDIR})
@@ -24,7 +26,18 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/scrfxConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/scrfxConfig.cmake ${PROJECT_BINARY_DIR}/scrfxConfigVersion.cmake
   DESTINATION ${SCRFX_INSTALL_CMAKEDIR})
 
+# pkg-config reads the same library and headers; the file is written when installing, with the
+# prefix installed to.
+install(CODE "
+  set(scrfx_pc_template [[${PROJECT_SOURCE_DIR}/cmake/scrfx.pc.in]])
+  set(scrfx_pc_output [[${PROJECT_BINARY_DIR}/pkgconfig/scrfx.pc]])
+  set(scrfx_pc_version [[${PROJECT_VERSION}]])
+  set(scrfx_pc_libdir [[${CMAKE_INSTALL_LIBDIR}]])
+  set(scrfx_pc_includedir [[${CMAKE_INSTALL_INCLUDEDIR}]])
+  include([[${PROJECT_SOURCE_DIR}/cmake/install_pkgconfig.cmake]])")
+
 if(TARGET scrfx_cli)
   install(TARGETS scrfx_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/cli/scrfx.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

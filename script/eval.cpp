@@ -20,6 +20,8 @@ void append_number(std::string& out, double d) {
     char buf[512];
     std::to_chars_result r{};
     if (d == 0) return void(out += '0');  // -0 as well
+    // A NaN's sign bit means nothing, and to_chars would show it ("-nan").
+    if (std::isnan(d)) return void(out += "nan");
     if (std::isfinite(d) && d == std::trunc(d)) r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
     else r = std::to_chars(buf, buf + sizeof buf, d);
     out.append(buf, r.ptr);
@@ -85,12 +87,16 @@ public:
     bool interrupted() const noexcept { return interrupted_; }
 
     void exec(const statement& s) {
+        running_ = s.pos;
         tick(s.pos);
         switch (s.kind) {
             case statement_kind::call: eval(root(s, 0)); break;
             case statement_kind::assign: assign(s.slot, eval(root(s, 0))); break;
             case statement_kind::print: print(s); break;
         }
+        // A signal during a library call stops its pacing, so the call ends early and nothing
+        // after it would notice: not even the last statement may count as having run.
+        check_cancel();
     }
 
 private:
@@ -98,12 +104,17 @@ private:
 
     [[noreturn]] void fail(position pos, std::string message) { throw failure{pos, std::move(message)}; }
 
-    void tick(position pos, std::uint64_t n = 1) {
-        steps_ += n;
+    // An interrupt names the statement that was running, wherever inside it the run noticed.
+    void check_cancel() {
         if (lim_.cancel && *lim_.cancel != 0) {
             interrupted_ = true;
-            fail(pos, "interrupted");
+            fail(running_, "interrupted");
         }
+    }
+
+    void tick(position pos, std::uint64_t n = 1) {
+        steps_ += n;
+        check_cancel();
         if (lim_.max_steps != 0 && steps_ > lim_.max_steps)
             fail(pos, "step limit of " + std::to_string(lim_.max_steps) + " exceeded");
     }
@@ -275,6 +286,7 @@ private:
     // at most max_nesting deep, so freeing one recurses no deeper than that.
     std::unordered_map<const rt::array*, int> depth_;
     std::uint64_t steps_ = 0;
+    position running_;  // the statement being executed
     bool interrupted_ = false;
 };
 

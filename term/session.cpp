@@ -42,6 +42,7 @@ namespace {
 // Process-wide state of the one session, for the signal handlers. Only async-signal-safe work
 // touches it from a handler: write(2), tcsetattr(3), sigaction(2), raise(3).
 volatile std::sig_atomic_t g_owned = 0;      // the terminal is in the live view's modes
+volatile std::sig_atomic_t g_taken = 0;      // how often it was taken, to see a take meanwhile
 volatile std::sig_atomic_t g_suspended = 0;  // given back for a stop (Ctrl-Z)
 volatile std::sig_atomic_t g_interrupt = 0;
 volatile std::sig_atomic_t g_repaint = 0;
@@ -53,9 +54,10 @@ bool g_have_modes = false;
 termios g_saved{};
 termios g_live{};
 
-// SIGTERM asks the program to stop, as Ctrl-C does, so the script's printed lines are not lost.
-constexpr int k_stopping[] = {SIGINT, SIGTERM};
-constexpr int k_fatal[] = {SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGTERM, SIGHUP and SIGQUIT ask the program to stop, as Ctrl-C does, so the script's printed
+// lines are not lost.
+constexpr int k_stopping[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int k_fatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int k_handled[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
                              SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[std::size(k_handled)];
@@ -63,14 +65,21 @@ struct sigaction g_previous[std::size(k_handled)];
 void take_terminal() noexcept {
     if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_live);
     write_all(g_out, {setup_sequence, sizeof setup_sequence - 1});
+    g_taken = g_taken + 1;
     g_owned = 1;
 }
 
+// The terminal counts as owned until it is really back: a signal that comes while a slow or
+// stopped (Ctrl-S) terminal holds up the restore does it all again before the program ends.
+// The modes go first, as they cannot block and the bytes can.
 void give_back_terminal() noexcept {
-    if (!g_owned) return;
-    g_owned = 0;
-    write_all(g_out, {restore_sequence, sizeof restore_sequence - 1});
-    if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_saved);
+    while (g_owned) {
+        const std::sig_atomic_t taken = g_taken;
+        if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_saved);
+        write_all(g_out, {restore_sequence, sizeof restore_sequence - 1});
+        // Taken again meanwhile (a stop and a continue inside the write): give it back again.
+        if (taken == g_taken) g_owned = 0;
+    }
 }
 
 void set_handler(int sig, void (*fn)(int), int flags) noexcept {
@@ -104,8 +113,10 @@ void on_interrupt(int sig) {
 
 void on_stop(int) {
     const int saved_errno = errno;
+    // Already given back (the view is ending): a continue must not take it again.
+    const bool owned = g_owned != 0;
     give_back_terminal();
-    g_suspended = 1;
+    g_suspended = owned;
     set_handler(SIGTSTP, SIG_DFL, 0);
     sigset_t tstp;
     sigemptyset(&tstp);

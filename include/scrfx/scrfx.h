@@ -20,7 +20,7 @@ extern "C" {
 /* ---- Version ------------------------------------------------------------------------------ */
 
 #define SCRFX_VERSION_MAJOR 0
-#define SCRFX_VERSION_MINOR 2
+#define SCRFX_VERSION_MINOR 3
 #define SCRFX_VERSION_PATCH 0
 /* One number for comparisons: major * 10000 + minor * 100 + patch. */
 #define SCRFX_VERSION (SCRFX_VERSION_MAJOR * 10000 + SCRFX_VERSION_MINOR * 100 + SCRFX_VERSION_PATCH)
@@ -113,10 +113,14 @@ typedef struct scrfx_host_ops {
    will_read     optional (may be null). Before the library reads cells of r back to keep the
                  byte it does not write (an attribute-only or character-only write), the page
                  must hold the screen's current bytes there. A host whose screen is the page
-                 itself leaves this null.
+                 itself leaves this null; so may a host that applies changed part by part, since
+                 a kept byte is written back as it was read and is never named in parts.
    changed       optional. The cells of r have been written (maybe with the bytes they had);
-                 told right after each write, so before every pause and before the call returns.
-                 Never told for a cell that was not written.
+                 parts says which of their bytes: SCRFX_CELL_CHAR, SCRFX_CELL_ATTR or both. Told
+                 right after each write, so before every pause and before the call returns.
+                 Never told for a cell, or a byte of it, that was not written. A host that keeps
+                 its own cells copies just those bytes, and so keeps whatever else its cells
+                 hold (a character the page cannot show stays when only the attribute changes).
    paused        optional. An animation paused for that many counting steps (IMBOX after every
                  cell, XBXX after every ring). Without SCRFX_SCREEN_ZERO_PAUSES in flags, pauses
                  of 0 steps are not told.
@@ -132,12 +136,17 @@ typedef struct scrfx_rect {
 
 #define SCRFX_SCREEN_ZERO_PAUSES 1u
 
+/* The parts of changed: the character byte, the attribute byte. */
+#define SCRFX_CELL_CHAR 1u
+#define SCRFX_CELL_ATTR 2u
+#define SCRFX_CELL_BOTH (SCRFX_CELL_CHAR | SCRFX_CELL_ATTR)
+
 typedef struct scrfx_screen_ops {
     void* ctx;
     uint8_t (*video_mode)(void* ctx);
     uint8_t* (*segment_page)(void* ctx, uint16_t segment);
     void (*will_read)(void* ctx, uint16_t segment, const scrfx_rect* r);
-    void (*changed)(void* ctx, uint16_t segment, const scrfx_rect* r);
+    void (*changed)(void* ctx, uint16_t segment, const scrfx_rect* r, unsigned parts);
     void (*paused)(void* ctx, uint32_t steps);
     unsigned flags;
 } scrfx_screen_ops;

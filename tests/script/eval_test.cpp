@@ -1,4 +1,5 @@
 #include <csignal>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,10 @@ TEST(Evaluator, PrintFormats) {
         {"? 1.9, 1/3, 0.1 + 0.2, -2.5, 1/1024", "1.9 0.3333333333333333 0.30000000000000004 -2.5 0.0009765625\n", ""},
         {"? 1 / 10000000", "1e-07\n", ""},
         {"? 100000000000000000000 * 1", "100000000000000000000\n", ""},
+        // Past the largest number, and a NaN of either sign bit made from it.
+        {"b := 1000000000000000000000000000000 * 1000000000000000000000000000000\nb := b * b * b * b * b * b\n"
+         "? b, -b, b - b, -(b - b)",
+         "inf -inf nan nan\n", ""},
         {"? 'raw', \"\", NIL, .T., .F.", "raw  NIL .T. .F.\n", ""},
         {"? {}, {1, 'a', {NIL, {.T.}}, STOD('20240229')}", "{} {1, \"a\", {NIL, {.T.}}, 20240229}\n", ""},
         {"? STOD(''), STOD('   ')", std::string(17, ' ') + "\n", ""},  // the empty date shows as blanks
@@ -43,6 +48,8 @@ TEST(Evaluator, FormatValueShowsAValueAsPrintDoes) {
     EXPECT_EQ(script::format_value(str("a b")), "a b");
     EXPECT_EQ(script::format_value(by_ref(num(2.5))), "2.5");
     EXPECT_EQ(script::format_value(rt::value(rt::date{19931222})), "19931222");
+    EXPECT_EQ(script::format_value(num(std::numeric_limits<double>::quiet_NaN())), "nan");
+    EXPECT_EQ(script::format_value(num(-std::numeric_limits<double>::quiet_NaN())), "nan");
 }
 
 TEST(Evaluator, OperatorsAndTheirErrors) {

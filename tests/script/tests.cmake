@@ -30,26 +30,32 @@ function(scrfx_cli_test name exit_code stream regex)
 endfunction()
 
 set(hint "\\(try 'scrfx --help'\\)\n$")
+# Once the command is known, the hint names its own help.
+set(run_hint "\\(try 'scrfx run --help'\\)\n$")
 scrfx_cli_test(no_command 2 ERR "^scrfx: no command given ${hint}")
 scrfx_cli_test(unknown_command 2 ERR "^scrfx: unknown command 'draw' ${hint}" draw)
-scrfx_cli_test(unknown_option 2 ERR "^scrfx: unknown option '--colour' ${hint}" run print_formats.prg --colour)
+scrfx_cli_test(unknown_option 2 ERR "^scrfx: unknown option '--colour' ${run_hint}" run print_formats.prg --colour)
 scrfx_cli_test(option_before_command 2 ERR "^scrfx: option '--mode' goes after the command, as in 'scrfx run FILE --mode' ${hint}"
   --mode 7 run print_formats.prg)
-scrfx_cli_test(missing_value 2 ERR "^scrfx: option '--dump' needs a value PATH ${hint}" run print_formats.prg --dump)
-scrfx_cli_test(bad_mode 2 ERR "^scrfx: --mode needs a video mode 0 to 255, not '256' ${hint}" run print_formats.prg --mode 256)
-scrfx_cli_test(bad_step_ns 2 ERR "^scrfx: --step-ns needs .* not '-5' ${hint}" run print_formats.prg --step-ns -5)
-scrfx_cli_test(flag_with_value 2 ERR "^scrfx: option '--quiet' takes no value ${hint}" run print_formats.prg --quiet=yes)
-scrfx_cli_test(no_file 2 ERR "^scrfx: run needs FILE ${hint}" run --quiet)
-scrfx_cli_test(two_files 2 ERR "^scrfx: unexpected argument 'b.prg' ${hint}" run a.prg b.prg)
+scrfx_cli_test(missing_value 2 ERR "^scrfx: option '--dump' needs a value PATH ${run_hint}" run print_formats.prg --dump)
+scrfx_cli_test(bad_mode 2 ERR "^scrfx: --mode needs a video mode 0 to 255, not '256' ${run_hint}" run print_formats.prg --mode 256)
+scrfx_cli_test(bad_step_ns 2 ERR "^scrfx: --step-ns needs .* not '-5' ${run_hint}" run print_formats.prg --step-ns -5)
+scrfx_cli_test(flag_with_value 2 ERR "^scrfx: option '--quiet' takes no value ${run_hint}" run print_formats.prg --quiet=yes)
+scrfx_cli_test(no_file 2 ERR "^scrfx: run needs FILE ${run_hint}" run --quiet)
+scrfx_cli_test(two_files 2 ERR "^scrfx: unexpected argument 'b.prg' ${run_hint}" run a.prg b.prg)
 scrfx_cli_test(missing_file 1 ERR "^scrfx: cannot read nosuch.prg: No such file or directory\n$" run nosuch.prg)
 scrfx_cli_test(directory 1 ERR "^scrfx: cannot read \\.: it is a directory\n$" run .)
 scrfx_cli_test(dump_unwritable 1 ERR "^scrfx: cannot write dump to /nonexistent/dir/page: No such file or directory\n$"
   run prnt_dump.prg --dump /nonexistent/dir/page)
 scrfx_cli_test(frames_unwritable 1 ERR "^scrfx: cannot write frames to /nonexistent/dir/f: No such file or directory\n$"
   run frames.prg --frames=/nonexistent/dir/f)
-scrfx_cli_test(help 0 OUT "^usage:\n  scrfx run FILE \\[options\\].*--step-ns N.*--frames PATH" --help)
-scrfx_cli_test(run_help 0 OUT "^usage:" run --help)
+scrfx_cli_test(help 0 OUT "^usage: scrfx COMMAND .*\n  run FILE  .*\n  demo  .*See scrfx\\(1\\)\\.\n$" --help)
 scrfx_cli_test(version 0 OUT "^scrfx [0-9]+\\.[0-9]+\\.[0-9]+\n$" --version)
+scrfx_cli_test(version_short 0 OUT "^scrfx [0-9]+\\.[0-9]+\\.[0-9]+\n$" -V)
+scrfx_cli_test(help_unknown_command 2 ERR "^scrfx: unknown command 'draw' ${hint}" help draw)
+scrfx_cli_test(conflict 2 ERR "^scrfx: --hold and --no-wait cannot both take effect: .* ${run_hint}"
+  run print_formats.prg --hold 1 --no-wait)
+
 scrfx_cli_test(mode_in_hex 0 OUT "^7\n" run mode.prg --mode 0x07 --quiet)
 
 # A script past the size limit is refused before it is parsed: parsing keeps some tens of bytes
@@ -65,3 +71,7 @@ add_test(NAME cli.full_stdout
   COMMAND bash -c "for a in --help --version; do \"$0\" $a > /dev/full 2>/dev/null; [ $? -eq 1 ] || exit 1; done"
           $<TARGET_FILE:scrfx_cli>)
 set_tests_properties(cli.full_stdout PROPERTIES LABELS script TIMEOUT 60)
+
+# Signals stop the statement that was running, the last one too, and keep the printed lines.
+add_test(NAME cli.signals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/signals.sh $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(cli.signals PROPERTIES LABELS script TIMEOUT 90)

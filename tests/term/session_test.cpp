@@ -25,7 +25,7 @@ namespace {
 
 // Each case runs a session in a child process on a pseudo-terminal and ends it one way; the
 // parent reads everything the child sent and looks at the terminal's modes afterwards.
-enum class ending { normal, error, interrupt, term, hangup, abort, segv, stop };
+enum class ending { normal, error, interrupt, term, hangup, quit, abort, segv, stop };
 
 struct outcome {
     std::string bytes;
@@ -54,7 +54,14 @@ int child(ending how) {
             ::raise(SIGTERM);
             code = session::interrupted() ? 130 : 3;
             break;
-        case ending::hangup: ::raise(SIGHUP); break;
+        case ending::hangup:
+            ::raise(SIGHUP);
+            code = session::interrupted() ? 130 : 3;
+            break;
+        case ending::quit:
+            ::raise(SIGQUIT);
+            code = session::interrupted() ? 130 : 3;
+            break;
         case ending::abort: std::abort();
         case ending::segv: ::raise(SIGSEGV); break;
         case ending::stop:
@@ -159,7 +166,8 @@ TEST(Session, EveryEndingGivesTheTerminalBack) {
         {"Ctrl-C", ending::interrupt, 130, 0, "<end>"},
         // Asked to stop, not killed: the script's printed lines still go out after the restore.
         {"SIGTERM", ending::term, 130, 0, "<end>"},
-        {"SIGHUP", ending::hangup, -1, SIGHUP, ""},
+        {"SIGHUP", ending::hangup, 130, 0, "<end>"},
+        {"SIGQUIT", ending::quit, 130, 0, "<end>"},
         {"abort", ending::abort, -1, SIGABRT, ""},
         {"SIGSEGV", ending::segv, -1, SIGSEGV, ""},
     };
@@ -196,6 +204,68 @@ TEST(Session, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     }
     EXPECT_TRUE(o.echo);
     EXPECT_TRUE(WIFEXITED(o.status) && WEXITSTATUS(o.status) == 0);
+}
+
+// Ctrl-S holds up the restore; a second signal then must give the terminal back itself before
+// the program ends, not take the restore in progress for a finished one.
+TEST(Session, ASecondSignalDuringAStalledRestoreStillRestores) {
+    int master = -1, slave = -1;
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(master);
+        ::setpgid(0, 0);
+        ::dup2(slave, STDIN_FILENO);
+        ::dup2(slave, STDOUT_FILENO);
+        ::close(slave);
+        session s(STDOUT_FILENO, STDIN_FILENO);
+        (void)!::write(STDOUT_FILENO, "<ready>", 7);
+        char key;
+        (void)!::read(STDIN_FILENO, &key, 1);  // comes after the Ctrl-S, so output is stopped now
+        session::restore();
+        ::_exit(0);
+    }
+    std::string bytes;
+    const auto read_for = [&](std::chrono::milliseconds d) {
+        const auto until = std::chrono::steady_clock::now() + d;
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+                char buf[4096];
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0) bytes.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    };
+    for (int k = 0; k < 500 && bytes.find("<ready>") == std::string::npos; ++k) read_for(std::chrono::milliseconds(10));
+    ASSERT_NE(bytes.find("<ready>"), std::string::npos);
+    (void)!::write(master, "\x13x", 2);  // Ctrl-S, then the key
+    read_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGTERM);  // the first asks to stop; the restore goes on waiting
+    read_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGTERM);  // the second ends the program
+    read_for(std::chrono::milliseconds(200));
+    (void)!::write(master, "\x11", 1);  // Ctrl-Q: output flows again
+    int status = 0;
+    for (int k = 0; k < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++k) read_for(std::chrono::milliseconds(10));
+    read_for(std::chrono::milliseconds(50));
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::close(master);
+    ::close(slave);
+    if (::waitpid(pid, &status, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        FAIL() << "the child did not end";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_NE(bytes.find(restore, bytes.find("<ready>")), std::string::npos) << "the restore never went out";
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_lflag & ICANON);
 }
 
 TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {

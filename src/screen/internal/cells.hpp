@@ -42,7 +42,8 @@ struct rect {
 };
 
 // A host that keeps its own cells (not plain memory) is told which on-page cells are about to be
-// read back, and which were written, so it copies only those; plain memory hosts leave both null.
+// read back, and which bytes of which cells were written, so it copies only those; plain memory
+// hosts leave both null.
 inline void will_read(const page_ref& p, const rect& r) noexcept {
     if (p.ops->will_read) {
         const scrfx_rect c{static_cast<std::uint8_t>(r.top), static_cast<std::uint8_t>(r.left),
@@ -51,11 +52,11 @@ inline void will_read(const page_ref& p, const rect& r) noexcept {
     }
 }
 
-inline void changed(const page_ref& p, const rect& r) noexcept {
+inline void changed(const page_ref& p, const rect& r, unsigned parts) noexcept {
     if (p.ops->changed) {
         const scrfx_rect c{static_cast<std::uint8_t>(r.top), static_cast<std::uint8_t>(r.left),
                            static_cast<std::uint8_t>(r.bottom), static_cast<std::uint8_t>(r.right)};
-        p.ops->changed(p.ops->ctx, p.segment, &c);
+        p.ops->changed(p.ops->ctx, p.segment, &c, parts);
     }
 }
 
@@ -68,14 +69,14 @@ inline void put_both(const page_ref& p, word off, std::uint8_t ch, std::uint8_t 
     SCRFX_CELL_WRITTEN(off);
     p.cells[off] = ch;
     p.cells[off + 1] = attr;
-    changed(p, cell_at(off));
+    changed(p, cell_at(off), SCRFX_CELL_BOTH);
 }
 
 inline void put_char(const page_ref& p, word off, std::uint8_t ch) noexcept {
     will_read(p, cell_at(off));
     SCRFX_CELL_WRITTEN(off);
     p.cells[off] = ch;
-    changed(p, cell_at(off));
+    changed(p, cell_at(off), SCRFX_CELL_CHAR);
 }
 
 constexpr bool on_page(word row, word col) noexcept { return row < page_rows && col < page_cols; }
@@ -123,7 +124,7 @@ inline void paint_attr(const page_ref& p, const rect& r, std::uint8_t attr) noex
             std::memcpy(cell, &v, sizeof v);
         }
     });
-    changed(p, r);
+    changed(p, r, SCRFX_CELL_ATTR);
 }
 
 inline void paint_both(const page_ref& p, const rect& r, std::uint8_t ch, std::uint8_t attr) noexcept {
@@ -138,7 +139,7 @@ inline void paint_both(const page_ref& p, const rect& r, std::uint8_t ch, std::u
             std::memcpy(cell, &pattern, sizeof pattern);
         }
     });
-    changed(p, r);
+    changed(p, r, SCRFX_CELL_BOTH);
 }
 
 // Tells the adapter that an animation paused for steps counting steps.

@@ -42,8 +42,9 @@ public:
     // modes; does nothing the second time. Safe to call from a signal handler.
     static void restore() noexcept;
 
-    // Raised by Ctrl-C (SIGINT) or SIGTERM. Handing it to the adapter stops pacing at once; the
-    // caller ends the script after the call in progress. A second one ends the program at once.
+    // Raised by Ctrl-C (SIGINT), SIGTERM, SIGHUP or SIGQUIT. Handing it to the adapter stops
+    // pacing at once; the caller ends the script after the call in progress. A second one ends
+    // the program at once.
     static const volatile std::sig_atomic_t* interrupt_flag() noexcept;
     static bool interrupted() noexcept;
     // True once after a resume (SIGCONT) or a resize: the picture must be sent again in full.

@@ -84,8 +84,8 @@ static uint8_t* op_page(void* ctx, uint16_t segment) {
    only counted, to prove the library tells them. */
 static unsigned changed_cells = 0;
 
-static void op_changed(void* ctx, uint16_t segment, const scrfx_rect* r) {
-    (void)ctx, (void)segment;
+static void op_changed(void* ctx, uint16_t segment, const scrfx_rect* r, unsigned parts) {
+    (void)ctx, (void)segment, (void)parts;
     changed_cells += (unsigned)(r->bottom - r->top + 1) * (unsigned)(r->right - r->left + 1);
 }
 

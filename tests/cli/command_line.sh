@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The scrfx command's help and standard input, end to end: each command's help is its own, the
+# three ways of asking for it agree, and `run -` reads the script from standard input.
+set -uo pipefail
+scrfx=$1
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+for c in run demo help; do
+  a=$("$scrfx" "$c" --help) || fail "$c --help exits $?"
+  [ "$a" = "$("$scrfx" help "$c")" ] || fail "'$c --help' and 'help $c' differ"
+  [ "$a" = "$("$scrfx" "$c" -h)" ] || fail "'$c --help' and '$c -h' differ"
+  [[ $a == "usage: scrfx $c"* ]] || fail "$c: the help does not start with its usage line"
+  grep -q '^exit status:$' <<<"$a" || fail "$c: no exit status in the help"
+  [ "$(tail -n 1 <<<"$a")" = "See scrfx(1)." ] || fail "$c: the help does not end with 'See scrfx(1).'"
+done
+[ "$("$scrfx" run --help)" != "$("$scrfx" --help)" ] || fail "run --help is the program's help"
+grep -q -- '^  --cp437 ' <<<"$("$scrfx" run --help)" || fail "run's help lacks --cp437"
+grep -q -- '--cp437' <<<"$("$scrfx" demo --help)" && fail "demo's help names --cp437, which is run's only"
+[ "$("$scrfx" help)" = "$("$scrfx" --help)" ] || fail "'help' and '--help' differ"
+
+# Standard input: the script, then messages naming it <stdin>.
+out=$(printf '? 1 + ;\n  2\n' | "$scrfx" run - --quiet) || fail "run - exits $?"
+[ "$out" = 3 ] || fail "run - printed '$out', not 3"
+err=$(printf '? (\n' | "$scrfx" run - 2>&1 >/dev/null)
+rc=$?
+[ $rc -eq 1 ] || fail "a syntax error from standard input exits $rc"
+[ "$err" = "<stdin>:1:4: error: expected an expression, found end of line" ] || fail "stdin error reads '$err'"
+[ "$("$scrfx" run - --quiet </dev/null)" = "" ] || fail "an empty standard input is not an empty script"
+
+exit $((failures > 0))

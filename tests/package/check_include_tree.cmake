@@ -1,0 +1,52 @@
+# What a consumer's include path gets from the installed tree: only scrfx/, only public headers,
+# and headers that include nothing but each other (as <scrfx/...>) and standard headers.
+#   cmake -DINCLUDE_DIR=<prefix>/include -DPRIVATE_DIR=<source>/src -P check_include_tree.cmake
+set(problems)
+file(GLOB_RECURSE installed RELATIVE ${INCLUDE_DIR} ${INCLUDE_DIR}/*)
+if(NOT installed)
+  message(FATAL_ERROR "nothing installed under ${INCLUDE_DIR}")
+endif()
+
+# The library's private headers, by their paths relative to src/: none may be installed under
+# any prefix of the include directory.
+file(GLOB_RECURSE private RELATIVE ${PRIVATE_DIR} ${PRIVATE_DIR}/*.h ${PRIVATE_DIR}/*.hpp)
+foreach(p IN LISTS private)
+  get_filename_component(name ${p} NAME)
+  foreach(i IN LISTS installed)
+    get_filename_component(iname ${i} NAME)
+    if(i MATCHES "(^|/)${p}$" OR iname STREQUAL name)
+      list(APPEND problems "${i} is installed, but src/${p} is private to the library")
+    endif()
+  endforeach()
+endforeach()
+
+foreach(i IN LISTS installed)
+  if(NOT i MATCHES "^scrfx/")
+    list(APPEND problems "${i} is installed outside scrfx/")
+  endif()
+  file(STRINGS ${INCLUDE_DIR}/${i} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "#[ \t]*include[ \t]*<(scrfx/[^>]+)>")
+      if(NOT EXISTS ${INCLUDE_DIR}/${CMAKE_MATCH_1})
+        list(APPEND problems "${i} includes <${CMAKE_MATCH_1}>, which is not installed")
+      endif()
+    elseif(line MATCHES "#[ \t]*include[ \t]*<([a-z0-9_]+(\\.h)?)>")
+      # A standard header: one plain name, nothing of ours.
+      foreach(p IN LISTS private)
+        get_filename_component(name ${p} NAME)
+        if(CMAKE_MATCH_1 STREQUAL name)
+          list(APPEND problems "${i} includes <${CMAKE_MATCH_1}>, the name of a private header")
+        endif()
+      endforeach()
+    else()
+      list(APPEND problems "${i}: '${line}' is neither <scrfx/...> nor a standard header")
+    endif()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "installed include tree ${INCLUDE_DIR}:\n  ${text}")
+endif()
+list(LENGTH installed n)
+message(STATUS "${n} installed headers, all public")

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Signals during a run without the live view: each one stops the script in the statement that
+# was running, exits 130 with a message naming it, keeps what the script printed and writes no
+# dump, also when the statement is the script's last.
+#   signals.sh SCRFX
+set -uo pipefail
+set -m  # background jobs keep SIGINT and SIGQUIT instead of ignoring them
+scrfx=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+# An IMBOX that would take hours at 1 ms a step.
+slow='IMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)'
+printf '%s\n' "$slow" > last.prg
+printf '? "printed first"\n%s\n? "never printed"\n' "$slow" > middle.prg
+
+# run SIGNAL FILE: starts the script, sends the signal once the IMBOX runs, waits for the end.
+run() {
+  rm -f out err dump frames
+  "$scrfx" run "$2" --no-live --step-ns 1000000 --quiet --dump dump --frames frames > out 2> err &
+  local pid=$!
+  # The frames file is opened after the handlers are in place and before the script starts.
+  for _ in $(seq 100); do [ -e frames ] && break; sleep 0.05; done
+  sleep 0.3
+  kill -s "$1" "$pid"
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "$1 did not stop $2"
+  fi
+  wait "$pid"
+  rc=$?
+}
+
+for sig in INT TERM HUP QUIT; do
+  run "$sig" last.prg
+  [ "$rc" -eq 130 ] || fail "$sig in the last statement: exit $rc, expected 130"
+  [ "$(cat err)" = "last.prg:1:1: error: interrupted" ] || fail "$sig in the last statement: stderr '$(cat err)'"
+  [ ! -e dump ] || fail "$sig in the last statement wrote a dump"
+
+  run "$sig" middle.prg
+  [ "$rc" -eq 130 ] || fail "$sig in line 2: exit $rc, expected 130"
+  [ "$(cat err)" = "middle.prg:2:1: error: interrupted" ] || fail "$sig in line 2: stderr '$(cat err)'"
+  [ "$(cat out)" = "printed first" ] || fail "$sig lost the printed line: stdout '$(cat out)'"
+  [ ! -e dump ] || fail "$sig in line 2 wrote a dump"
+done
+
+# The demo is named as the command the user gave, not by a file of the source tree.
+rm -f err frames
+"$scrfx" demo --no-live --step-ns 1000000 --quiet --frames frames 2> err &
+pid=$!
+for _ in $(seq 100); do [ -e frames ] && break; sleep 0.05; done
+sleep 0.3
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+[ "$rc" -eq 130 ] || fail "the demo interrupted: exit $rc"
+grep -Eq '^demo:[0-9]+:1: error: interrupted$' err || fail "the demo interrupted: stderr '$(cat err)'"
+
+[ "$failed" -eq 0 ] && echo "ok: every signal stopped the running statement and kept the output"
+exit "$failed"
