@@ -27,6 +27,8 @@ public:
     }
 
     void on_pause(const pc::adapter&, std::uint32_t) override {}
+    // Only a recorder of every pause wants those of no steps.
+    bool wants_zero_pauses() const noexcept override { return false; }
 };
 
 // The front ends the options ask for, in the order they are told of events; live: with the

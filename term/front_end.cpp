@@ -19,6 +19,7 @@ public:
         if (session::take_repaint()) f_.fit();
         if (!f_.too_small_) view_.on_call_end(a);
     }
+    bool wants_zero_pauses() const noexcept override { return view_.wants_zero_pauses(); }
 
 private:
     front_end& f_;

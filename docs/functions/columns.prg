@@ -1,7 +1,7 @@
 * TAKEOUT and BIGELEM together: fields of records laid out in a column as wide as the longest name.
-r1 := "1001;Ribbon, Epson LX-800;24"
+r1 := "1001;Ribbon, Corvin DM-9;24"
 r2 := '1002;Diskettes 3½" HD, box 10;6'
-r3 := "1004;Toner, HP LaserJet II;3"
+r3 := "1004;Toner, Lumetra LP-2;3"
 w := BIGELEM({TAKEOUT(r1, ";", 2), TAKEOUT(r2, ";", 2), TAKEOUT(r3, ";", 2)})
 BXX(1, 2, 6, 3 + 6 + w + 7, 0x1F, 3, 0x08, "")
 PRNT(1, 4, " width " + STR(w, 2) + " ", 0x1E)

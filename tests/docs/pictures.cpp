@@ -6,6 +6,7 @@
 //   <!-- screen: functions/bxx.prg rows 1-8 cols 0-39 -->      the final page as text
 //   <!-- attributes: functions/bxx.prg rows 1-8 cols 0-39 -->  its attributes as a map, with a legend
 //   <!-- output: functions/takeout.prg -->                     what the script printed with ?
+//   <!-- script: functions/bxx.prg -->                         the script itself
 //
 // rows and cols are optional inclusive ranges (default the whole page); trailing blanks of each
 // line are dropped. "frame N" shows the page at the Nth pause of the animations (from 1) instead
@@ -199,7 +200,12 @@ std::vector<std::string> page_text(const std::string& page) {
     return lines;
 }
 
-std::optional<std::string> render(const picture& p, const run_result& r) {
+std::optional<std::string> render(const picture& p, const run_result& r, const fs::path& dir) {
+    if (p.kind == "script") {
+        std::string text = read_file(dir / p.script);
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        return text;
+    }
     if (p.kind == "output") return r.output;
     if (p.frame > static_cast<int>(r.frames.size())) {
         std::cerr << p.script << ": no frame " << p.frame << ", the script paused " << r.frames.size() << " times\n";
@@ -243,7 +249,7 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
 
     std::vector<std::string> lines = split_lines(read_file(doc));
-    const std::regex marker(R"(^<!-- (screen|attributes|output): (\S+\.prg)((?: (?:rows \d+-\d+|cols \d+-\d+|frame \d+))*) -->$)");
+    const std::regex marker(R"(^<!-- (screen|attributes|output|script): (\S+\.prg)((?: (?:rows \d+-\d+|cols \d+-\d+|frame \d+))*) -->$)");
     std::vector<picture> pictures;
     int errors = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -308,7 +314,7 @@ int main(int argc, char** argv) {
             ++errors;
             continue;
         }
-        const std::optional<std::string> drawn = render(p, *it->second);
+        const std::optional<std::string> drawn = render(p, *it->second, dir);
         if (!drawn) {
             ++errors;
             continue;
