@@ -43,7 +43,7 @@ struct options {
 };
 
 // Which subcommands an option (or an exit status) applies to, as a bit set.
-enum command_bit : unsigned { for_run = 1u << 0, for_demo = 1u << 1, for_help = 1u << 2 };
+enum command_bit : unsigned { for_run = 1u << 0, for_demo = 1u << 1, for_help = 1u << 2, for_render = 1u << 3 };
 
 struct option_def {
     std::string_view name;        // "--mode"

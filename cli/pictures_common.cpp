@@ -1,5 +1,8 @@
 #include "pictures.hpp"
 
+#include <cstdio>
+
+#include "commands.hpp"
 #include "term/front_end.hpp"
 
 namespace scrfx::cli {
@@ -25,6 +28,12 @@ std::uint64_t gif_step_ns(const options& o) noexcept { return o.step_ns.value_or
 
 #ifndef SCRFX_HAVE_PICTURES
 std::unique_ptr<front_end> make_picture_recorder(const options&) { return nullptr; }
+
+int render_command(const options&) {
+    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures; libpng and giflib were not found "
+                         "when it was configured (scripts/install-deps installs them)\n");
+    return exit_failure;
+}
 #endif
 
 }  // namespace scrfx::cli

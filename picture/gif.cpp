@@ -122,7 +122,7 @@ void gif_recording::add(page_view page, pc::display d, std::uint64_t at_ns) {
         emit(pending_cs_, at, false);
         pending_cs_ = at;
     } else if (!have_pending_) {
-        pending_cs_ = at;
+        pending_cs_ = 0;  // the recording starts at 0: the first picture shows from there
     }
     std::copy(page.begin(), page.end(), pending_.begin());
     pending_display_ = d;

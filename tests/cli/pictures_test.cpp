@@ -156,6 +156,69 @@ TEST_F(Pictures, ErrorsLeaveNoPicture) {
     }
 }
 
+outcome render(const std::string& frames, options o) {
+    o.command = "render";
+    o.operands = {frames};
+    ::testing::internal::CaptureStderr();
+    const int status = render_command(o);
+    return {status, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST_F(Pictures, RenderDrawsARecordingAsGifAndPictures) {
+    options rec;
+    rec.frames_path = path("run.frames");
+    ASSERT_EQ(run(animated, rec).status, exit_ok);
+    const auto frames = test::read_bytes(rec.frames_path);
+    const std::size_t count = frames.size() / (4 + SCRFX_PAGE_BYTES);
+    ASSERT_GE(count, 5u);
+
+    options o;
+    o.gif_path = path("render.gif");
+    o.png_path = path("page.png");
+    o.step_ns = 500'000;
+    const outcome r = render(rec.frames_path, o);
+    ASSERT_EQ(r.status, exit_ok) << r.err;
+    const auto gif = test::decode_gif(test::read_bytes(o.gif_path));
+    ASSERT_TRUE(gif.ok);
+    EXPECT_NEAR(gif.total_delay_cs() * 10.0, static_cast<double>(paced_ns(frames, 500'000)) / 1e6 + 2000, 10);
+    // One picture per recorded pause, numbered; the GIF ends on the last of them.
+    EXPECT_EQ(files(), 2 + count);
+    char last[32];
+    std::snprintf(last, sizeof last, "page-%04zu.png", count);
+    EXPECT_EQ(gif.frames.back().screen, test::decode_png(test::read_bytes(path(last))));
+    EXPECT_EQ(test::decode_png(test::read_bytes(path("page-0001.png"))).width, 720u);
+}
+
+TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
+    const std::string odd = path("odd.frames");
+    std::FILE* f = std::fopen(odd.c_str(), "wb");
+    std::fputs("not a recording", f);
+    std::fclose(f);
+    const std::string empty = path("empty.frames");
+    std::fclose(std::fopen(empty.c_str(), "wb"));
+    options o;
+    o.gif_path = path("out.gif");
+    struct {
+        std::string frames;
+        int status;
+        std::string err;
+    } const cases[] = {
+        {odd, exit_failure, "scrfx: cannot read frames from " + odd + ": its 15 bytes are not a whole number of "
+                            "4004-byte frames (a 32-bit step count and a page each); is it a --frames file?\n"},
+        {empty, exit_failure, "scrfx: " + empty + " holds no frames: the script it recorded never paused, so there "
+                              "is nothing to draw\n"},
+        {path("nosuch"), exit_failure, "scrfx: cannot read frames from " + path("nosuch") + ": No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const outcome r = render(c.frames, o);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+    options nothing;
+    EXPECT_EQ(render(odd, nothing).status, exit_usage);
+    EXPECT_EQ(files(), 2u) << "no picture was made";
+}
+
 TEST_F(Pictures, TheDemoGifInTheDocsIsWhatTheDemoRecords) {
     options o;
     o.command = "demo";
