@@ -44,9 +44,10 @@ public:
         if (gif_) record(a, clock_.now());
     }
 
-    std::optional<std::string> finish(const pc::adapter& a, bool completed) override {
-        // A run that failed or was interrupted leaves no picture behind, as it leaves no dump.
-        if (!completed || !font_) return std::nullopt;
+    std::optional<std::string> finish(const pc::adapter& a, run_end how) override {
+        // A runtime error keeps the screen as it stood then, as the dump does; an interrupt
+        // leaves no picture behind.
+        if (how == run_end::stopped || !font_) return std::nullopt;
         std::string errors;
         const auto note = [&errors](std::optional<std::string> err) {
             if (!err) return;

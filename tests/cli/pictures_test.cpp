@@ -138,8 +138,6 @@ TEST_F(Pictures, ErrorsLeaveNoPicture) {
         {"unwritable", "PRNT(0, 0, \"x\", 7)\n", "/nonexistent/dir/a.png", "/nonexistent/dir/a.gif", "",
          "scrfx: cannot write PNG to /nonexistent/dir/a.png: No such file or directory; cannot write GIF to "
          "/nonexistent/dir/a.gif: No such file or directory\n"},
-        {"script fails", "PRNT(0, 0, \"x\", 7)\ns := SAVESCREEN(0, 0, 0, 9)\nRESTSCREEN(0, 0, 0, 8, s)\n", path("a.png"),
-         path("a.gif"), "", "test.prg:3:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +215,19 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
     options nothing;
     EXPECT_EQ(render(odd, nothing).status, exit_usage);
     EXPECT_EQ(files(), 2u) << "no picture was made";
+}
+
+TEST_F(Pictures, ARuntimeErrorKeepsTheScreenAsItStoodThen) {
+    options o;
+    o.png_path = path("error.png");
+    o.gif_path = path("error.gif");
+    const outcome r = run("ATT(0, 0, 24, 79, 0x1F, \"x\")\ns := SAVESCREEN(0, 0, 0, 9)\nRESTSCREEN(0, 0, 0, 8, s)\n", o);
+    EXPECT_EQ(r.status, exit_failure);
+    EXPECT_NE(r.err.find("test.prg:3:"), std::string::npos) << r.err;
+    const auto png = test::decode_png(test::read_bytes(o.png_path));
+    ASSERT_EQ(png.width, 720u);
+    EXPECT_EQ(png.at(1, 1), 0x0000AAu) << "the blue of the screen the script drew before it failed";
+    EXPECT_EQ(test::decode_gif(test::read_bytes(o.gif_path)).frames.back().screen, png);
 }
 
 TEST_F(Pictures, TheDemoGifInTheDocsIsWhatTheDemoRecords) {
