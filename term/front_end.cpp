@@ -87,7 +87,9 @@ std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chro
 }
 
 void front_end::frame() {
-    if (!too_small_) writer_.present(screen_.active_page(), out_);
+    if (too_small_) return;
+    writer_.set_display(pc::display_for_mode(screen_.mode()));
+    writer_.present(screen_.active_page(), out_);
 }
 
 void front_end::finish(run_end how) {
