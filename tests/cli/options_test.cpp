@@ -142,5 +142,23 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
     EXPECT_EQ(p.o.operands[0], "-");  // standard input, not an option
 }
 
+TEST(Options, ArgumentsInMessagesShowControlBytesEscaped) {
+    // A message is one line, and no escape sequence of a command line reaches the terminal.
+    const struct {
+        std::vector<std::string_view> args;
+        std::string error;
+    } cases[] = {
+        {{"draw\x1b]2;owned\x07"}, "unknown command 'draw\\x1B]2;owned\\x07'"},
+        {{"run", "a.prg", "b\nc"}, "unexpected argument 'b\\x0Ac'"},
+        {{"run", "a.prg", "--mode", "7\r"}, "--mode needs a video mode 0 to 255, not '7\\x0D'"},
+        {{"run", "a.prg", "--hold=\x7f"}, "--hold needs a number of seconds 0 to 86400, not '\\x7F'"},
+        {{"run", "a.prg", "--step-ns", "\t"}, "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not '\\x09'"},
+        {{"help", "x\x1b[2J"}, "unknown command 'x\\x1B[2J'"},
+        {{"run", "a.prg", "--colour\x1b"}, "unknown option '--colour\\x1B'"},
+        {{"run", "a.prg", "--mode", "é"}, "--mode needs a video mode 0 to 255, not 'é'"},  // text stays text
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error);
+}
+
 }  // namespace
 }  // namespace scrfx::cli
