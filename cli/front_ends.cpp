@@ -4,11 +4,11 @@
 
 namespace scrfx::cli {
 
-std::vector<std::unique_ptr<front_end>> make_front_ends(const options& o, bool live) {
+std::vector<std::unique_ptr<front_end>> make_front_ends(const options& o, bool live, std::string_view name) {
     std::vector<std::unique_ptr<front_end>> out;
     if (!o.frames_path.empty()) out.push_back(std::make_unique<frames_recorder>(o.frames_path));
     // Last, so a recorder has stored a frame before the live view waits on it.
-    if (live) out.push_back(std::make_unique<live_view>(o));
+    if (live) out.push_back(std::make_unique<live_view>(o, name));
     return out;
 }
 

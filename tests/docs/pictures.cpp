@@ -344,6 +344,10 @@ int main(int argc, char** argv) {
         std::cout << "rewrote " << stale << " of " << pictures.size() << " pictures in " << doc.string() << "\n";
         return 0;
     }
+    if (pictures.empty()) {
+        std::cerr << doc.filename().string() << ": no picture markers\n";
+        ++errors;
+    }
     if (errors || stale) {
         if (stale)
             std::cerr << stale << " of " << pictures.size() << " pictures are out of date; to rewrite them from the scripts, run\n"

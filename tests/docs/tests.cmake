@@ -9,3 +9,9 @@ scrfx_warnings(docs_pictures)
 add_test(NAME docs.functions
   COMMAND docs_pictures $<TARGET_FILE:scrfx_cli> ${PROJECT_SOURCE_DIR}/docs/functions.md)
 set_tests_properties(docs.functions PROPERTIES LABELS docs TIMEOUT 60)
+
+# The checker itself must notice a block that differs from its script (and say so; it exits 1).
+add_test(NAME docs.stale_picture_fails
+  COMMAND docs_pictures $<TARGET_FILE:scrfx_cli> ${CMAKE_CURRENT_LIST_DIR}/stale/stale.md)
+set_tests_properties(docs.stale_picture_fails PROPERTIES LABELS docs TIMEOUT 60 ENVIRONMENT SCRFX_UPDATE_GOLDENS=0
+  PASS_REGULAR_EXPRESSION "the screen of stale/hello.prg differs from its block.*1 of 1 pictures are out of date")
