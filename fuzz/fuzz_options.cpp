@@ -25,7 +25,8 @@ bool same(const options& a, const options& b) {
     return a.command == b.command && a.operands == b.operands && a.help == b.help && a.version == b.version &&
            a.mode == b.mode && a.dump_path == b.dump_path && a.frames_path == b.frames_path && a.quiet == b.quiet &&
            a.cp437 == b.cp437 && a.step_ns == b.step_ns && a.live == b.live && a.page == b.page &&
-           a.hold_seconds == b.hold_seconds && a.no_wait == b.no_wait && a.blink == b.blink;
+           a.hold_seconds == b.hold_seconds && a.no_wait == b.no_wait && a.blink == b.blink &&
+           a.png_path == b.png_path && a.gif_path == b.gif_path && a.font_path == b.font_path;
 }
 
 void check_accepted(const options& o) {
@@ -58,10 +59,12 @@ void check_accepted(const options& o) {
     using live = options::live_choice;
     const bool printed = o.page != page::automatic;
     if (printed && (o.live == live::on || o.quiet)) fail("--text or --ansi accepted beside --live or --quiet");
-    if ((o.hold_seconds || o.no_wait) && (printed || o.live == live::off))
-        fail("--hold or --no-wait accepted without a live view");
-    if (o.hold_seconds && o.no_wait) fail("--hold accepted beside --no-wait");
-    if (o.blink && o.page == page::text) fail("--blink accepted beside --text");
+    // --hold also times the end of a --gif, and --blink also colours pictures.
+    const bool gif = !o.gif_path.empty(), picture = gif || !o.png_path.empty();
+    if (o.no_wait && (printed || o.live == live::off)) fail("--no-wait accepted without a live view");
+    if (o.hold_seconds && !gif && (printed || o.live == live::off)) fail("--hold accepted without a live view");
+    if (o.hold_seconds && o.no_wait && !gif) fail("--hold accepted beside --no-wait");
+    if (o.blink && o.page == page::text && !picture) fail("--blink accepted beside --text");
 }
 
 }  // namespace
