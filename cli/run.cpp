@@ -9,6 +9,7 @@
 #include "interrupt.hpp"
 #include "live_view.hpp"
 #include "page_output.hpp"
+#include "pictures.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"
@@ -100,6 +101,10 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         return exit_failure;
     }
 
+    if (auto err = check_pictures(o)) {
+        report(*err);
+        return exit_failure;
+    }
     const live_plan live = plan_live(o);
     if (live.error) {
         report(*live.error);
@@ -108,8 +113,12 @@ int run_script(const options& o, std::string_view source, std::string_view name)
 
     pc::adapter screen;
     if (o.mode) screen.set_mode(*o.mode);
-    // Unpaced, an animation is over before a terminal could show it.
-    screen.set_step_ns(o.step_ns.value_or(live.live ? term::live_step_ns : 0));
+    // Unpaced, an animation is over before a terminal could show it. A GIF keeps its own paced
+    // clock, so a recording without the live view does not wait.
+    if (live.live)
+        screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
+    else
+        screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
     interrupt_guard interrupt;
     screen.set_cancel_flag(interrupt.flag());
 
