@@ -137,7 +137,20 @@ modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
 [ "$modes" = "icanon echo" ] || fail "the terminal modes were left as '$modes'"
 echo "ok: a second SIGTERM during a held-up restore left the terminal whole"
 
-# 6. A window smaller than the page: the page is printed, and the note after it, last.
+# 6. The temporary file that holds the printed lines fills up (here a file size limit stands for a
+#    full /tmp): the message says how many lines were lost and why, not that the terminal failed.
+{
+  echo 's := REPLICATE("x", 9999)'
+  for k in $(seq 300); do echo "? s"; done
+} > "$work/big.prg"
+printf '#!/usr/bin/env bash\ntrap "" XFSZ\nulimit -f 1024\nexec "$@"\n' > "$work/limited"
+run_in_pane "bash $work/limited $scrfx run $work/big.prg --no-wait"
+shell_is_back "rc=1"
+tm capture-pane -t t -p -J | grep -qE "^scrfx: [0-9]+ of the 300 lines the script printed were lost: .*\(File too large\)$" ||
+  fail "no message naming the lost lines and the reason"
+echo "ok: a full temporary file lost lines and said how many and why"
+
+# 7. A window smaller than the page: the page is printed, and the note after it, last.
 tm resize-window -t t -x 70 -y 20 2>/dev/null || tm resize-pane -t t -x 70 -y 20
 printf 'PRNT(0, 0, "page first", 7)\n' > "$work/small.prg"
 tm send-keys -t t "clear; tmux -L $sock clear-history; '$scrfx' run $work/small.prg; echo rc=\$?" Enter
