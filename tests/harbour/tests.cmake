@@ -37,8 +37,13 @@ add_custom_command(OUTPUT ${hb_dir}/cases/cases.prg ${hb_dir}/cases/cases.list
   COMMENT "Harbour and script forms of the binding's test cases" VERBATIM)
 file(MAKE_DIRECTORY ${hb_dir})
 
-scrfx_harbour_program(driver_colour GT nul SOURCES ${hb_src}/driver.prg ${hb_dir}/cases/cases.prg)
-scrfx_harbour_program(driver_mono GT std SOURCES ${hb_src}/driver.prg ${hb_dir}/cases/cases.prg)
+set(hb_driver ${hb_src}/driver.prg ${hb_dir}/cases/cases.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(driver_colour GT nul SOURCES ${hb_driver})
+scrfx_harbour_program(driver_mono GT std SOURCES ${hb_driver})
+scrfx_harbour_program(cells GT nul SOURCES ${hb_src}/cells.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(pacing GT nul SOURCES ${hb_src}/pacing.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(threads GT nul FLAGS -mt SOURCES ${hb_src}/threads.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/harbour/demo.prg)
 get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
 add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
 
@@ -52,3 +57,23 @@ foreach(config colour mono rows24 large percell)
       ${hb_dir}/work/${config} ${config})
   set_tests_properties(harbour.differential.${config} PROPERTIES TIMEOUT 60 LABELS harbour)
 endforeach()
+
+add_test(NAME harbour.cells COMMAND ${hb_dir}/cells)
+add_test(NAME harbour.pacing COMMAND ${hb_dir}/pacing)
+set_tests_properties(harbour.pacing PROPERTIES ENVIRONMENT SCRFX_STEP_NS=123456 RUN_SERIAL ON)
+add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
+set_tests_properties(harbour.cells harbour.pacing harbour.threads PROPERTIES TIMEOUT 60 LABELS harbour)
+
+# The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,
+# its final screen equal to the script demo's; then in a real terminal under GTTRM.
+if(SCRFX_INSTALL)
+  add_test(NAME harbour.install
+    COMMAND bash ${hb_src}/install_demo.sh ${HARBOUR_HBMK2} ${scrfx_package_prefix}
+      ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DOCDIR} $<TARGET_FILE:scrfx_cli> ${hb_dir}/install)
+  set_tests_properties(harbour.install PROPERTIES FIXTURES_REQUIRED scrfx_package TIMEOUT 120 LABELS harbour)
+else()
+  add_test(NAME harbour.install COMMAND sh -c "echo 'SCRFX_INSTALL is off'; exit 77")
+  set_tests_properties(harbour.install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS harbour)
+endif()
+add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)
+set_tests_properties(harbour.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS harbour)
