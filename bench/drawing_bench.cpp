@@ -215,6 +215,29 @@ void BM_prnt_worst_baseline(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(s.call("PRNT", a));
 }
 
+// Reference rows: the plainest copy and fill of a whole page, to scale the other figures by.
+void BM_memcpy_4000(benchmark::State& state) {
+    const auto staged = std::make_unique<stage>();
+    std::uint8_t* page = staged->page();
+    const std::string& from = saved_page();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(page);
+        std::memcpy(page, from.data(), 4000);
+        benchmark::ClobberMemory();
+    }
+}
+void BM_memset_4000(benchmark::State& state) {
+    const auto staged = std::make_unique<stage>();
+    std::uint8_t* page = staged->page();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(page);
+        std::memset(page, 0x1F, 4000);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_memcpy_4000);
+BENCHMARK(BM_memset_4000);
 BENCHMARK(BM_att_page);
 BENCHMARK(BM_att_page_baseline);
 BENCHMARK(BM_att_10x40);

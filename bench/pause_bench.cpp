@@ -153,8 +153,9 @@ BENCHMARK(BM_xbxx_pause_baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_delay_loop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_delay_loop_baseline)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_pacing_imbox)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_pacing_imbox_baseline)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+// 25 us a step: 4500 steps make the 112 ms of an animation people watch.
+BENCHMARK(BM_pacing_imbox)->Arg(1000)->Arg(10000)->Arg(25000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pacing_imbox_baseline)->Arg(1000)->Arg(10000)->Arg(25000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pacing_xbxx)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pacing_xbxx_baseline)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -112,9 +112,23 @@ def main(path):
             continue
         if "bytes" in b and base.first.get("bytes"):
             counters += f", baseline bytes={int(base.first['bytes'])} (×{b['bytes'] / base.first['bytes']:.4f})"
+        if b.get("bytes") and b.get("ideal_bytes"):
+            counters += f" (×{b['bytes'] / b['ideal_bytes']:.2f} ideal)"
         ratio = fig.median / base.median
         fastest = f"{fig.fastest / base.fastest:.2f}×" if fig.fastest and base.fastest else ""
         print(f"| `{name}` | {fig.shown()} | `{base_key}` | {base.shown()} | {ratio:.2f}× | {fastest} | {counters} |")
+
+    # The whole-page calls against the plainest copy and fill of a page, in the same run.
+    refs = [r for r in ("BM_memcpy_4000", "BM_memset_4000") if r in figures and figures[r].median]
+    if refs:
+        print()
+        print("| benchmark | median | " + " | ".join(f"× `{r}` ({figures[r].shown()})" for r in refs) + " |")
+        print("|---|---:|" + "---:|" * len(refs))
+        for name in ("BM_imbox_page", "BM_xbxx_page", "BM_bxx_page_shadow", "BM_att_fill_page", "BM_att_page"):
+            fig = figures.get(name)
+            if fig is None or fig.median is None:
+                continue
+            print(f"| `{name}` | {fig.shown()} | " + " | ".join(f"{fig.median / figures[r].median:.1f}×" for r in refs) + " |")
 
 
 if __name__ == "__main__":

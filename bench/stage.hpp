@@ -55,9 +55,22 @@ struct box {
     int top, left, bottom, right;
 };
 
+// Each cell read and written back whole with its attribute byte replaced: byte stores to every
+// other byte cannot be combined, this loop the compiler makes wide.
 [[gnu::noinline]] inline void plain_attr(std::uint8_t* page, box b, std::uint8_t attr) noexcept {
-    for (int r = b.top; r <= b.bottom; ++r)
-        for (int c = b.left; c <= b.right; ++c) page[r * 160 + c * 2 + 1] = attr;
+    const std::uint8_t keep_bytes[2] = {0xFF, 0x00}, attr_bytes[2] = {0x00, attr};
+    std::uint16_t keep, with_attr;
+    std::memcpy(&keep, keep_bytes, 2);
+    std::memcpy(&with_attr, attr_bytes, 2);
+    for (int r = b.top; r <= b.bottom; ++r) {
+        std::uint8_t* const row = page + r * 160;
+        for (int c = b.left; c <= b.right; ++c) {
+            std::uint16_t v;
+            std::memcpy(&v, row + c * 2, 2);
+            v = static_cast<std::uint16_t>((v & keep) | with_attr);
+            std::memcpy(row + c * 2, &v, 2);
+        }
+    }
 }
 
 // A cell as one 16-bit store: written as two byte stores, gcc 12 builds its vector through the

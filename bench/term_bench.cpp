@@ -99,6 +99,39 @@ void naive_repaint(std::string& out, const page& p) {
     }
 }
 
+// The bytes an ideal damage writer sends: for each run of changed cells in a row one cursor
+// move, an SGR only where the style differs from the last one sent, and the glyphs. A first
+// frame (no previous page) changes every cell.
+std::uint64_t ideal_bytes(const page* before, const page& p) {
+    std::uint64_t bytes = 0;
+    bool have_style = false;
+    term::style last{};
+    std::string sgr;
+    for (int r = 0; r < 25; ++r) {
+        bool in_run = false;
+        for (int c = 0; c < 80; ++c) {
+            const auto at = static_cast<std::size_t>(r * 160 + c * 2);
+            const bool changed = !before || (*before)[at] != p[at] || (*before)[at + 1] != p[at + 1];
+            if (!changed) {
+                in_run = false;
+                continue;
+            }
+            if (!in_run) bytes += 4 + std::to_string(r + 1).size() + std::to_string(c + 1).size();  // ESC [ r ; c H
+            in_run = true;
+            const term::style s = term::style_for(p[at + 1], term::bit7::bright_background);
+            if (!have_style || s.fg != last.fg || s.bg != last.bg || s.blink != last.blink) {
+                sgr = "\x1b[0;" + std::to_string(term::sgr_fg(s.fg)) + ";" + std::to_string(term::sgr_bg(s.bg)) +
+                      (s.blink ? ";5" : "") + "m";
+                bytes += sgr.size();
+                last = s;
+                have_style = true;
+            }
+            bytes += term::glyph_utf8(p[at]).size();
+        }
+    }
+    return bytes;
+}
+
 class counting_sink final : public term::sink {
 public:
     void write(std::string_view bytes) override {
@@ -129,6 +162,7 @@ void BM_writer_first_frame(benchmark::State& state) {
         w.present(a, out);
     }
     report_bytes(state, out);
+    state.counters["ideal_bytes"] = static_cast<double>(ideal_bytes(nullptr, a));
 }
 
 // Alternates between two pages, so every frame carries exactly the change between them.
@@ -145,6 +179,7 @@ void writer_change(benchmark::State& state, const page& changed, int cells) {
     }
     report_bytes(state, out);
     state.counters["cells"] = cells;
+    state.counters["ideal_bytes"] = static_cast<double>(ideal_bytes(&a, changed));
 }
 
 void BM_writer_ring(benchmark::State& state) { writer_change(state, with_ring(backdrop()), ring_cells); }

@@ -18,7 +18,8 @@ public:
 
     std::optional<std::string> start(pc::adapter&) override;
     void on_pause(const pc::adapter& a, std::uint32_t steps) override;
-    std::optional<std::string> finish(const pc::adapter&, bool completed) override;
+    bool wants_zero_pauses() const noexcept override { return true; }  // every event is a frame
+    std::optional<std::string> finish(const pc::adapter&, run_end) override;
 
     std::uint64_t frames() const noexcept { return frames_; }
 

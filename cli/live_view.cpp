@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "interrupt.hpp"
@@ -41,7 +42,8 @@ live_plan plan_live(const options& o) {
     return plan;
 }
 
-live_view::live_view(const options& o) {
+live_view::live_view(const options& o, std::string_view name) {
+    options_.name = name;
     options_.colours.colour = !term::no_color_requested();
     options_.colours.high_bit = o.blink ? term::bit7::blink : term::bit7::bright_background;
     options_.no_wait = o.no_wait;
@@ -50,8 +52,20 @@ live_view::live_view(const options& o) {
     options_.also_on_interrupt = &interrupt_guard::request;
 }
 
+live_view::~live_view() {
+    view_.reset();
+    if (tty_ >= 0) ::close(tty_);
+}
+
 std::optional<std::string> live_view::start(pc::adapter& screen) {
-    view_.emplace(screen, options_, STDOUT_FILENO, STDIN_FILENO);
+    int keys = STDIN_FILENO;
+    // The script or other input may come from a file or a pipe; the key that ends the final
+    // screen comes from the user's terminal, as a pager reads it.
+    if (!::isatty(keys)) {
+        tty_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (tty_ >= 0) keys = tty_;
+    }
+    view_.emplace(screen, options_, STDOUT_FILENO, keys);
     return std::nullopt;
 }
 
@@ -60,11 +74,15 @@ bool live_view::take_output(std::string_view line) {
     return true;
 }
 
-std::optional<std::string> live_view::finish(const pc::adapter&, bool completed) {
-    if (view_) view_->finish(completed);  // the last frame, the hold, the terminal given back
+std::optional<std::string> live_view::finish(const pc::adapter&, run_end how) {
+    // The last frame, the hold, the terminal given back.
+    if (view_) view_->finish(how == run_end::completed ? term::run_end::completed
+                             : how == run_end::error   ? term::run_end::error
+                                                       : term::run_end::stopped);
     view_.reset();
-    if (!held_.write_to(stdout)) return std::string("some of the script's output was lost: cannot write it out");
-    return std::nullopt;
+    if (tty_ >= 0) ::close(tty_);
+    tty_ = -1;
+    return held_.write_to(stdout);
 }
 
 }  // namespace scrfx::cli

@@ -23,16 +23,21 @@ live_plan plan_live(const options& o);
 
 class live_view final : public front_end {
 public:
-    explicit live_view(const options& o);
+    // name: what the window title calls the run.
+    live_view(const options& o, std::string_view name);
+    ~live_view() override;
+    live_view(const live_view&) = delete;
+    live_view& operator=(const live_view&) = delete;
 
     std::optional<std::string> start(pc::adapter& screen) override;
     bool take_output(std::string_view line) override;
-    std::optional<std::string> finish(const pc::adapter&, bool completed) override;
+    std::optional<std::string> finish(const pc::adapter&, run_end how) override;
 
 private:
     term::live_options options_;
     std::optional<term::front_end> view_;
     term::held_output held_;  // printed lines, shown once the terminal is given back
+    int tty_ = -1;            // the controlling terminal, for keys when standard input is not one
 };
 
 }  // namespace scrfx::cli

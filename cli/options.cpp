@@ -49,6 +49,24 @@ std::optional<std::string> set_frames(options& o, std::string_view v) {
     return std::nullopt;
 }
 
+std::optional<std::string> set_png(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--png needs a file name");
+    o.png_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_gif(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--gif needs a file name");
+    o.gif_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_font(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--font needs a file name");
+    o.font_path = v;
+    return std::nullopt;
+}
+
 std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     // A second per step is already far slower than any animation wants.
     const auto n = parse_whole(v, 1'000'000'000);
@@ -68,13 +86,15 @@ std::optional<std::string> set_hold(options& o, std::string_view v) {
 }
 
 constexpr unsigned for_scripts = for_run | for_demo;
-constexpr unsigned for_all = for_scripts | for_help;
+constexpr unsigned for_all = for_scripts | for_help | for_render;
+// The options that say how a screen is drawn as a picture.
+constexpr unsigned for_drawing = for_scripts | for_render;
 
 // The help text of --step-ns names the live view's default.
 static_assert(term::live_step_ns == 250'000);
 
-constexpr std::array<option_def, 13> k_options{{
-    {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_scripts, &set_mode},
+constexpr std::array<option_def, 16> k_options{{
+    {"--mode", "N", "BIOS video mode when the script starts, or of the recording (0-255, default 3; 7 is monochrome)", for_drawing, &set_mode},
     {"--dump", "PATH",
      "write the final page's 4000 bytes (character, attribute) to PATH; the page is then printed as text only "
      "if --text or --ansi asks for it",
@@ -82,19 +102,27 @@ constexpr std::array<option_def, 13> k_options{{
     {"--quiet", "", "do not print the final page", for_scripts, &set_to<&options::quiet, true>},
     {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_to<&options::cp437, true>},
     {"--step-ns", "N",
-     "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view)",
-     for_scripts, &set_step_ns},
+     "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view); "
+     "--gif: time its frames so, without waiting (default 250000)",
+     for_drawing, &set_step_ns},
     {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts, &set_frames},
     {"--live", "", "show the screen in the terminal as it is drawn (the default when output is a terminal)",
      for_scripts, &set_to<&options::live, options::live_choice::on>},
     {"--no-live", "", "no live view: print the final screen as text instead", for_scripts, &set_to<&options::live, options::live_choice::off>},
     {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts, &set_to<&options::page, options::page_format::text>},
     {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts, &set_to<&options::page, options::page_format::ansi>},
-    {"--hold", "SECONDS", "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner)",
-     for_scripts, &set_hold},
+    {"--hold", "SECONDS",
+     "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner); --gif: hold it SECONDS "
+     "at the end (default 2)",
+     for_drawing, &set_hold},
     {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_to<&options::no_wait, true>},
-    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background (live view and --ansi)",
-     for_scripts, &set_to<&options::blink, true>},
+    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background (live view, --ansi, pictures)",
+     for_drawing, &set_to<&options::blink, true>},
+    {"--png", "PATH", "write the final screen as the VGA shows it, a 720x400 PNG picture, to PATH", for_drawing, &set_png},
+    {"--gif", "PATH", "record the run as an animated GIF at the live view's pace (see --step-ns) to PATH", for_drawing,
+     &set_gif},
+    {"--font", "PATH", "--png, --gif: a PSF console font 8 pixels wide (default /usr/share/consolefonts/default8x16.psf.gz)",
+     for_drawing, &set_font},
 }};
 
 // Pairs of which one would be ignored, or both would: refused rather than letting the last win.
@@ -105,15 +133,15 @@ constexpr std::array<option_conflict, 15> k_conflicts{{
     {"--live", "--ansi", "--ansi prints the final screen instead of the live view"},
     {"--quiet", "--text", "--quiet prints no final screen"},
     {"--quiet", "--ansi", "--quiet prints no final screen"},
-    {"--hold", "--no-wait", "each says how long the final screen stays"},
-    {"--hold", "--no-live", "--hold keeps the live view's final screen, and there is no live view"},
-    {"--hold", "--text", "--hold keeps the live view's final screen, and --text turns the view off"},
-    {"--hold", "--ansi", "--hold keeps the live view's final screen, and --ansi turns the view off"},
+    {"--hold", "--no-wait", "each says how long the final screen stays", {"--gif"}},
+    {"--hold", "--no-live", "--hold keeps the live view's final screen, and there is no live view", {"--gif"}},
+    {"--hold", "--text", "--hold keeps the live view's final screen, and --text turns the view off", {"--gif"}},
+    {"--hold", "--ansi", "--hold keeps the live view's final screen, and --ansi turns the view off", {"--gif"}},
     {"--no-wait", "--no-live", "--no-wait ends the live view, and there is no live view"},
     {"--no-wait", "--text", "--no-wait ends the live view, and --text turns the view off"},
     {"--no-wait", "--ansi", "--no-wait ends the live view, and --ansi turns the view off"},
-    {"--blink", "--text", "plain text has no colours to blink"},
-    {"--blink", "--quiet", "--quiet prints no final screen to blink"},
+    {"--blink", "--text", "plain text has no colours to blink", {"--png", "--gif"}},
+    {"--blink", "--quiet", "--quiet prints no final screen to blink", {"--png", "--gif"}},
 }};
 
 constexpr std::array<exit_status_def, 4> k_exit_statuses{{
@@ -123,7 +151,7 @@ constexpr std::array<exit_status_def, 4> k_exit_statuses{{
     {exit_interrupted, "interrupted by Ctrl-C or SIGTERM", for_scripts},
 }};
 
-constexpr std::array<command_spec, 3> k_commands{{
+constexpr std::array<command_spec, 4> k_commands{{
     {"run", "FILE", "run a script and print its output and the final screen",
      "Runs the script FILE ('-' reads it from standard input) on an emulated PC. When standard output is a "
      "terminal of at least 80x25 the screen is shown as the script draws it, and the final screen stays until "
@@ -132,6 +160,11 @@ constexpr std::array<command_spec, 3> k_commands{{
     {"demo", "", "show the built-in demo, a period stock and sales screen",
      "Runs the built-in demo script, a period stock and sales screen, as 'scrfx run' would run it.", for_demo, 0, 0,
      &demo_command},
+    {"render", "FRAMES", "turn a --frames recording into an animated GIF or PNG pictures",
+     "Draws the pages of FRAMES, a recording made with --frames, as the VGA shows them: --gif makes one animated "
+     "GIF timed by the recorded step counts (see --step-ns), --png one picture per recorded pause, numbered "
+     "PATH-0001.png and on. --mode 7 draws them as a monochrome monitor shows them.",
+     for_render, 1, 1, &render_command},
     {"help", "[COMMAND]", "describe a command and its options, or the program",
      "Prints the help of COMMAND, the same as 'scrfx COMMAND --help', or without one the help of scrfx.",
      for_help, 0, 1, &help_command},
@@ -253,8 +286,13 @@ std::optional<usage_error> check_conflicts(const std::vector<const option_def*>&
             if (d->name == name) return true;
         return false;
     };
+    const auto excused = [&](const option_conflict& c) {
+        for (std::string_view u : c.unless)
+            if (!u.empty() && has(u)) return true;
+        return false;
+    };
     for (const option_conflict& c : k_conflicts)
-        if (has(c.first) && has(c.second))
+        if (has(c.first) && has(c.second) && !excused(c))
             return usage_error{std::string(c.first) + " and " + std::string(c.second) +
                                " cannot both take effect: " + std::string(c.reason)};
     return std::nullopt;

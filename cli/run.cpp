@@ -9,6 +9,7 @@
 #include "interrupt.hpp"
 #include "live_view.hpp"
 #include "page_output.hpp"
+#include "pictures.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"
@@ -55,6 +56,31 @@ std::optional<std::string> read_file(const std::string& path, std::string& out) 
 
 void write_stdout(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
+// The page the run left, as the options ask: the dump, and the page as text unless the live view
+// showed it or the dump replaces it.
+int write_page(const options& o, bool live, page_bytes page) {
+    if (!o.dump_path.empty()) {
+        if (auto err = write_dump(o.dump_path, page)) {
+            report(*err);
+            return exit_failure;
+        }
+    }
+    // A dump replaces the text page that would be printed by default, not one asked for by name.
+    if (o.page == options::page_format::ansi) {
+        // Asked for by name, so colour even under NO_COLOR.
+        const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
+        write_stdout(term::ansi_text(page, colours));
+    } else if (o.page == options::page_format::text ||
+               (o.page == options::page_format::automatic && !o.quiet && !live && o.dump_path.empty())) {
+        write_stdout(term::plain_text(page));
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        report("cannot write to standard output");
+        return exit_failure;
+    }
+    return exit_ok;
+}
+
 }  // namespace
 
 int run_command(const options& o) {
@@ -75,29 +101,36 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         return exit_failure;
     }
 
+    if (auto err = check_pictures(o)) {
+        report(*err);
+        return exit_failure;
+    }
     const live_plan live = plan_live(o);
     if (live.error) {
         report(*live.error);
         return exit_failure;
     }
-    if (live.note) report(*live.note);
 
     pc::adapter screen;
     if (o.mode) screen.set_mode(*o.mode);
-    // Unpaced, an animation is over before a terminal could show it.
-    screen.set_step_ns(o.step_ns.value_or(live.live ? term::live_step_ns : 0));
+    // Unpaced, an animation is over before a terminal could show it. A GIF keeps its own paced
+    // clock, so a recording without the live view does not wait.
+    if (live.live)
+        screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
+    else
+        screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
     interrupt_guard interrupt;
     screen.set_cancel_flag(interrupt.flag());
 
-    std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live);
+    std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live, name);
     std::size_t started = 0;
     // Every front end that started is finished, whatever happens, so a live view always gives
     // the terminal back; their messages wait until it has, or they would land in the picture.
-    const auto finish_all = [&](bool completed) {
+    const auto finish_all = [&](run_end how) {
         std::vector<std::string> errors;
         for (std::size_t k = 0; k < started; ++k) {
             screen.remove_observer(fronts[k].get());
-            if (auto err = fronts[k]->finish(screen, completed)) errors.push_back(std::move(*err));
+            if (auto err = fronts[k]->finish(screen, how)) errors.push_back(std::move(*err));
         }
         started = 0;
         for (const std::string& e : errors) report(e);
@@ -105,7 +138,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     };
     for (auto& f : fronts) {
         if (auto err = f->start(screen)) {
-            finish_all(false);
+            finish_all(run_end::stopped);
             report(*err);
             return exit_failure;
         }
@@ -127,38 +160,34 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    const int status = finish_all(failure.empty() && result.ok());
+    // A runtime error keeps the screen as it stood then, as a finished run keeps its last one:
+    // it is what shows what went wrong. An interrupt keeps nothing.
+    const run_end how = !failure.empty() || result.interrupted ? run_end::stopped
+                        : result.ok()                          ? run_end::completed
+                                                               : run_end::error;
+    int status = finish_all(how);
     if (!failure.empty()) {
         report(failure);
         return exit_failure;
     }
     std::fflush(stdout);
-    if (!result.ok()) {
-        std::fprintf(stderr, "%s\n", result.error->str().c_str());
-        return result.interrupted ? exit_interrupted : exit_failure;
+    const auto say_error = [&] {
+        if (!result.ok()) std::fprintf(stderr, "%s\n", result.error->str().c_str());
+    };
+    // Last, so the page printed instead of the live view cannot push it out of sight.
+    const auto say_note = [&] {
+        if (live.note) report(*live.note);
+    };
+    if (how == run_end::stopped) {
+        say_error();
+        say_note();
+        return exit_interrupted;
     }
-    if (status != exit_ok) return status;
-
-    if (!o.dump_path.empty()) {
-        if (auto err = write_dump(o.dump_path, screen.active_page())) {
-            report(*err);
-            return exit_failure;
-        }
-    }
-    // A dump replaces the text page that would be printed by default, not one asked for by name.
-    if (o.page == options::page_format::ansi) {
-        // Asked for by name, so colour even under NO_COLOR.
-        const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
-        write_stdout(term::ansi_text(screen.active_page(), colours));
-    } else if (o.page == options::page_format::text ||
-               (o.page == options::page_format::automatic && !o.quiet && !live.live && o.dump_path.empty())) {
-        write_stdout(term::plain_text(screen.active_page()));
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        report("cannot write to standard output");
-        return exit_failure;
-    }
-    return exit_ok;
+    if (status == exit_ok) status = write_page(o, live.live, screen.active_page());
+    say_error();
+    say_note();
+    if (!result.ok()) return exit_failure;
+    return status;
 }
 
 }  // namespace scrfx::cli

@@ -1,5 +1,5 @@
 # Installs the library with its public headers as the CMake package scrfx (find_package(scrfx))
-# and for pkg-config (scrfx.pc), the scrfx command and the examples.
+# and for pkg-config (scrfx.pc), the scrfx command with its manual page and the examples.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -38,5 +38,7 @@ install(CODE "
 
 if(TARGET scrfx_cli)
   install(TARGETS scrfx_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/cli/scrfx.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

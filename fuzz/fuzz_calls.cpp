@@ -32,7 +32,9 @@
 // After each call: no guard byte around either 4000-byte page changed; the page the mode does not
 // select is unchanged (both pages for the data functions); a drawing call returned the mode; the
 // active page is exactly what the call's parameters prescribe (modelled below, independently of
-// the library); the pauses and their counting steps, and the mode queries, match the call.
+// the library); the pauses and their counting steps, and the mode queries, match the call. Every
+// other call has the adapter tell pauses of no steps, so both the animations and their unwatched
+// form are checked.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -53,6 +55,8 @@ using page_bytes = std::array<std::uint8_t, 4000>;
 constexpr int rows = 25, cols = 80;
 
 const call* g_call = nullptr;
+// Whether the adapter tells pauses of no steps during the current call.
+bool g_zero_pauses_told = true;
 
 // Library calls checked in this process, told at exit: the figure a long run reports.
 struct call_tally {
@@ -170,8 +174,6 @@ void shadow(model& m, long long t, long long l, long long b, long long r, int po
             if (!(y >= t && y <= b && x >= l && x <= r)) m.attr(y, x, a);
 }
 
-bool has_shadow(int position) { return position == 1 || position == 3 || position == 7 || position == 9; }
-
 void model_att(const call& c, model& m) {
     const long long t = word_arg(c, 1), l = word_arg(c, 2), b = word_arg(c, 3), r = word_arg(c, 4);
     const std::uint8_t a = byte_arg(c, 5);
@@ -271,15 +273,13 @@ struct counts {
 counts xbxx_counts(const call& c) {
     const auto [t, l, b, r] = forced_box(c);
     const long long height = b - t + 1, width = r - l + 1;
-    const long long v = (b - t) / 2, h = (r - l) / 2;
     const long long rings = std::min((height - 1) / 2, (width - 1) / 2) + ((height % 2 == 0 || width % 2 == 0) ? 1 : 0);
     const double delay = std::max<double>(int_arg(c, 9), 0.0);
     const auto per_pause = static_cast<std::uint64_t>((static_cast<long long>(delay) + 4) / 5);
     counts k;
-    k.pauses = static_cast<std::uint64_t>(rings);
+    k.pauses = per_pause || g_zero_pauses_told ? static_cast<std::uint64_t>(rings) : 0;
     k.steps = k.pauses * per_pause;
-    k.mode_queries = 1 + 2 * static_cast<std::uint64_t>(std::abs(h - v)) + 4 * k.pauses + 4 +
-                     (has_shadow(int_arg(c, 6)) ? 2 : 0);
+    k.mode_queries = 1;
     return k;
 }
 
@@ -306,7 +306,9 @@ counts model_imbox(const call& c, model& m) {
     const long long right_cols = std::max(0LL, std::min<long long>(cols - 1, r) - right_lo + 1);
     const std::uint64_t row_positions = rows_on * cols_on;
     const std::uint64_t col_positions = rows_on * static_cast<std::uint64_t>(left_cols + right_cols);
-    k.pauses = row_positions + col_positions;
+    // Pauses of no steps are told only when the adapter asks for them.
+    const bool zero_told = g_zero_pauses_told;
+    k.pauses = (row_pause || zero_told ? row_positions : 0) + (col_pause || zero_told ? col_positions : 0);
     k.steps = row_positions * row_pause + col_positions * col_pause;
 
     for (long long y = rr.lo; y <= rr.hi; ++y)
@@ -367,6 +369,7 @@ void run_call(pc::adapter& screen, rt::host& host, call& c) {
     page_bytes other_before;
     std::copy_n(screen.page(other), 4000, other_before.begin());
     screen.reset_counters();
+    g_zero_pauses_told = screen.zero_pauses_told();
 
     const symbol* fn = rt::host::find(function_names[c.fn]);
     check(fn != nullptr, "function missing from the symbol table");
@@ -383,11 +386,7 @@ void run_call(pc::adapter& screen, rt::host& host, call& c) {
         case prnt: model_prnt(c, m); want.mode_queries = 1; break;
         case bxx: {
             model_bxx(c, m);
-            // A reversed box draws nothing; whether it still asks for the mode per strip is its own affair.
-            const bool reversed = word_arg(c, 1) > word_arg(c, 3) || word_arg(c, 2) > word_arg(c, 4);
-            want.mode_queries = 1 + (has_shadow(int_arg(c, 6)) ? 2 : 0);
-            if (reversed) check(screen.mode_queries() == 1 || screen.mode_queries() == 3, "BXX mode queries");
-            check_counts = !reversed;
+            want.mode_queries = 1;
             break;
         }
         case xbxx: model_xbxx(c, m); want = xbxx_counts(c); break;
@@ -440,6 +439,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t n = 0; n < fuzz::max_calls; ++n) {
         std::optional<fuzz::call> c = fuzz::decode_call(dec);
         if (!c) break;
+        screen.keep_zero_pauses(n % 2 == 0);
         fuzz::run_call(screen, host, *c);
     }
     return 0;

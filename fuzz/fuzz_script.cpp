@@ -59,6 +59,7 @@ public:
         total_ += steps;
         if (total_ > pause_step_budget) cancel = 1;
     }
+    bool wants_zero_pauses() const noexcept override { return false; }  // they count nothing
 
 private:
     std::uint64_t total_ = 0;

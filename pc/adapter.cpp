@@ -10,9 +10,8 @@ adapter::adapter() {
     ops_.video_mode = &op_video_mode;
     ops_.segment_page = &op_segment_page;
     ops_.paused = &op_paused;
-    // The page is the screen itself, so will_read and changed stay null; every pause is an
-    // event for the observers, those of no steps included.
-    ops_.flags = SCRFX_SCREEN_ZERO_PAUSES;
+    // The page is the screen itself, so will_read and changed stay null. Pauses of no steps are
+    // told only while someone wants them (update_flags).
     colour_.bytes.fill(guard_byte);
     mono_.bytes.fill(guard_byte);
     clear();
@@ -63,23 +62,23 @@ bool adapter::guards_intact() const noexcept {
 
 void adapter::add_observer(observer* o) {
     if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) observers_.push_back(o);
+    update_flags();
 }
 
 void adapter::remove_observer(observer* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+    update_flags();
 }
 
-void adapter::begin_call() noexcept {
-    if (call_depth_++ != 0) return;
-    paced_ns_ = 0;
-    // Reading the clock is most of what an unpaced call costs, so only a paced call does.
-    clock_started_ = step_ns_ != 0;
-    if (clock_started_) call_start_ = std::chrono::steady_clock::now();
+void adapter::keep_zero_pauses(bool on) noexcept {
+    keep_zero_pauses_ = on;
+    update_flags();
 }
 
-void adapter::end_call() {
-    if (call_depth_ != 0) --call_depth_;
-    for (observer* o : observers_) o->on_call_end(*this);
+void adapter::update_flags() noexcept {
+    const bool wanted = keep_zero_pauses_ || std::any_of(observers_.begin(), observers_.end(),
+                                                         [](const observer* o) { return o->wants_zero_pauses(); });
+    ops_.flags = wanted ? SCRFX_SCREEN_ZERO_PAUSES : 0u;
 }
 
 namespace {

@@ -4,12 +4,8 @@
 
 namespace scrfx::rt {
 
-std::int16_t to_int16(double d) noexcept {
+std::int16_t to_int16_large(double d) noexcept {
     if (!std::isfinite(d)) return 0;
-    // Script numbers are nearly always small: converting to 64 bits truncates toward zero
-    // exactly, and the low 16 bits are the value modulo 65536.
-    if (d > -9.2e18 && d < 9.2e18)
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int64_t>(d)));
     // fmod is exact for doubles, so any magnitude reduces correctly.
     double m = std::fmod(std::trunc(d), 65536.0);
     if (m < 0) m += 65536.0;

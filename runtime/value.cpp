@@ -36,11 +36,6 @@ string_value::string_value() : data_(exact_copy({})) {}
 
 string_value::string_value(std::string_view bytes) : data_(exact_copy(bytes)), size_(bytes.size()) {}
 
-const value& value::deref() const noexcept {
-    if (const reference* r = std::get_if<reference>(&v_); r && r->target) return r->target->deref();
-    return *this;
-}
-
 int base_type_code(const value& v) noexcept {
     switch (v.deref().raw().index()) {
         case 1: return type_char;

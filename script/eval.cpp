@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <span>
 #include <unordered_map>
 
 #include "script/script.hpp"
@@ -228,10 +229,25 @@ private:
         return rt::value(std::move(a));
     }
 
+    // A call's arguments lie on one stack shared by all calls, above those of the calls around
+    // it, so a call allocates nothing once the stack has grown to the script's deepest nesting.
+    struct arg_frame {
+        std::vector<rt::value>& stack;
+        std::size_t base;
+        explicit arg_frame(std::vector<rt::value>& s) : stack(s), base(s.size()) {}
+        ~arg_frame() { stack.resize(base); }
+        arg_frame(const arg_frame&) = delete;
+        arg_frame& operator=(const arg_frame&) = delete;
+        std::span<const rt::value> args() const { return {stack.data() + base, stack.size() - base}; }
+    };
+
     rt::value call(const node& n) {
-        std::vector<rt::value> args;
-        args.reserve(n.count);
-        for (std::uint32_t k = 0; k < n.count; ++k) args.push_back(eval(p_.child(n, k)));
+        const arg_frame frame(args_);
+        for (std::uint32_t k = 0; k < n.count; ++k) {
+            rt::value v = eval(p_.child(n, k));
+            args_.push_back(std::move(v));
+        }
+        const std::span<const rt::value> args = frame.args();
         const callee& fn = p_.callees[n.index];
         rt::value result;
         if (fn.library) {
@@ -282,6 +298,7 @@ private:
     const output_sink& out_;
     limits lim_;
     std::vector<rt::variable> vars_;
+    std::vector<rt::value> args_;
     // The nesting depth of every array built, by address. Every array comes from here and nests
     // at most max_nesting deep, so freeing one recurses no deeper than that.
     std::unordered_map<const rt::array*, int> depth_;

@@ -87,18 +87,46 @@ private:
         return static_cast<std::uint32_t>(prog_.nodes.size() - 1);
     }
 
-    void set_children(std::uint32_t id, const std::vector<std::uint32_t>& children) {
+    // Children being collected: the ids of a node's children are pushed on one stack shared by
+    // all nodes, above those of the nodes still open around it, and copied out when it is made,
+    // so a node costs no allocation of its own.
+    struct children {
+        std::vector<std::uint32_t>& stack;
+        std::size_t base;
+        explicit children(std::vector<std::uint32_t>& s) : stack(s), base(s.size()) {}
+        ~children() { stack.resize(base); }
+        children(const children&) = delete;
+        children& operator=(const children&) = delete;
+        void add(std::uint32_t id) { stack.push_back(id); }
+        std::size_t size() const { return stack.size() - base; }
+        const std::uint32_t* begin() const { return stack.data() + base; }
+        const std::uint32_t* end() const { return stack.data() + stack.size(); }
+    };
+
+    void set_children(std::uint32_t id, const std::uint32_t* first, const std::uint32_t* last) {
         prog_.nodes[id].first = static_cast<std::uint32_t>(prog_.kids.size());
-        prog_.nodes[id].count = static_cast<std::uint32_t>(children.size());
-        prog_.kids.insert(prog_.kids.end(), children.begin(), children.end());
+        prog_.nodes[id].count = static_cast<std::uint32_t>(last - first);
+        prog_.kids.insert(prog_.kids.end(), first, last);
     }
 
-    std::uint32_t make(node_kind kind, position pos, const std::vector<std::uint32_t>& children = {}) {
+    std::uint32_t make(node_kind kind, position pos) {
         node n;
         n.kind = kind;
         n.pos = pos;
         const std::uint32_t id = add(std::move(n));
-        set_children(id, children);
+        prog_.nodes[id].first = static_cast<std::uint32_t>(prog_.kids.size());
+        return id;
+    }
+
+    std::uint32_t make(node_kind kind, position pos, const children& c) {
+        const std::uint32_t id = make(kind, pos);
+        set_children(id, c.begin(), c.end());
+        return id;
+    }
+
+    std::uint32_t make(node_kind kind, position pos, std::uint32_t child) {
+        const std::uint32_t id = make(kind, pos);
+        set_children(id, &child, &child + 1);
         return id;
     }
 
@@ -108,50 +136,55 @@ private:
         return it->second;
     }
 
-    void add_statement(statement_kind kind, position pos, std::uint32_t target, const std::vector<std::uint32_t>& exprs) {
+    void add_statement(statement_kind kind, position pos, std::uint32_t target, const std::uint32_t* first,
+                       const std::uint32_t* last) {
         statement s;
         s.kind = kind;
         s.pos = pos;
         s.slot = target;
         s.first = static_cast<std::uint32_t>(prog_.kids.size());
-        s.count = static_cast<std::uint32_t>(exprs.size());
-        prog_.kids.insert(prog_.kids.end(), exprs.begin(), exprs.end());
+        s.count = static_cast<std::uint32_t>(last - first);
+        prog_.kids.insert(prog_.kids.end(), first, last);
         prog_.statements.push_back(s);
     }
 
+    void add_statement(statement_kind kind, position pos, std::uint32_t target, std::uint32_t expr) {
+        add_statement(kind, pos, target, &expr, &expr + 1);
+    }
+
     void parse_statement() {
-        const token first = cur();
+        const position pos = cur().pos;
         if (at(token_kind::question)) {
             take();
-            std::vector<std::uint32_t> values;
+            children values(stack_);
             if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file)) {
-                values.push_back(expression());
+                values.add(expression());
                 while (at(token_kind::comma)) {
                     take();
-                    values.push_back(expression());
+                    values.add(expression());
                 }
             }
-            return add_statement(statement_kind::print, first.pos, 0, values);
+            return add_statement(statement_kind::print, pos, 0, values.begin(), values.end());
         }
         if (at(token_kind::identifier)) {
             if (next().kind == token_kind::assign) {
-                const std::uint32_t target = slot(first);
+                const std::uint32_t target = slot(cur());
                 take();
                 take();
                 const std::uint32_t rhs = expression();
-                return add_statement(statement_kind::assign, first.pos, target, {rhs});
+                return add_statement(statement_kind::assign, pos, target, rhs);
             }
             if (next().kind == token_kind::lparen) {
                 const std::uint32_t c = call();
                 if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file))
                     fail(cur(), "unexpected " + describe(cur()) + " after the call; a call statement ends with its ')'");
-                return add_statement(statement_kind::call, first.pos, 0, {c});
+                return add_statement(statement_kind::call, pos, 0, c);
             }
             if (next().kind == token_kind::equals) fail(next(), "'=' does not assign; write ':='");
-            fail(next(), "expected ':=' or '(' after '" + first.text + "', found " + describe(next()));
+            fail(next(), "expected ':=' or '(' after '" + cur().text + "', found " + describe(next()));
         }
-        if (at(token_kind::nil) && next().kind == token_kind::assign) fail(first, "NIL cannot be assigned");
-        fail(first, "expected a statement (a call, an assignment or '?'), found " + describe(first));
+        if (at(token_kind::nil) && next().kind == token_kind::assign) fail(cur(), "NIL cannot be assigned");
+        fail(cur(), "expected a statement (a call, an assignment or '?'), found " + describe(cur()));
     }
 
     std::uint32_t expression() { return chain(&parser::term, token_kind::plus, token_kind::minus); }
@@ -162,16 +195,19 @@ private:
     std::uint32_t chain(std::uint32_t (parser::*operand)(), token_kind op1, token_kind op2) {
         const std::uint32_t lhs = (this->*operand)();
         if (!at(op1) && !at(op2)) return lhs;
-        std::vector<std::uint32_t> parts{lhs};
+        children parts(stack_);
+        parts.add(lhs);
         while (at(op1) || at(op2)) {
-            const token op = take();
+            const token_kind kind = cur().kind;
+            const position op_pos = cur().pos;
+            take();
             const std::uint32_t rhs = (this->*operand)();
-            const std::uint32_t a = make(node_kind::apply, op.pos, {rhs});
-            prog_.nodes[a].op = op.kind == token_kind::plus    ? '+'
-                                : op.kind == token_kind::minus ? '-'
-                                : op.kind == token_kind::star  ? '*'
-                                                               : '/';
-            parts.push_back(a);
+            const std::uint32_t a = make(node_kind::apply, op_pos, rhs);
+            prog_.nodes[a].op = kind == token_kind::plus    ? '+'
+                                : kind == token_kind::minus ? '-'
+                                : kind == token_kind::star  ? '*'
+                                                            : '/';
+            parts.add(a);
         }
         return make(node_kind::chain, prog_.nodes[lhs].pos, parts);
     }
@@ -179,9 +215,10 @@ private:
     std::uint32_t unary() {
         if (!at(token_kind::minus)) return primary();
         nesting guard(*this, cur());
-        const token op = take();
+        const position op_pos = cur().pos;
+        take();
         const std::uint32_t operand = unary();
-        return make(node_kind::negate, op.pos, {operand});
+        return make(node_kind::negate, op_pos, operand);
     }
 
     std::uint32_t literal(const token& t, rt::value v) {
@@ -222,39 +259,42 @@ private:
 
     std::uint32_t array() {
         nesting guard(*this, cur());
-        const token open = take();
-        std::vector<std::uint32_t> elems;
+        const position open = cur().pos;
+        take();
+        children elems(stack_);
         if (!at(token_kind::rbrace)) {
-            elems.push_back(expression());
+            elems.add(expression());
             while (at(token_kind::comma)) {
                 take();
-                elems.push_back(expression());
+                elems.add(expression());
             }
             if (!at(token_kind::rbrace)) fail(cur(), "expected ',' or '}' in the array, found " + describe(cur()));
         }
         take();
-        return make(node_kind::array, open.pos, elems);
+        return make(node_kind::array, open, elems);
     }
 
     std::uint32_t call() {
         nesting guard(*this, cur());
-        const token name = take();
-        const std::uint32_t fn = resolve(name);
+        const position name_pos = cur().pos;
+        const std::uint32_t fn = resolve(cur());
         take();
-        std::vector<std::uint32_t> args;
+        take();
+        children args(stack_);
         if (!at(token_kind::rparen)) {
             while (true) {
-                args.push_back(argument());
+                args.add(argument());
                 if (at(token_kind::comma)) {
                     take();
                     continue;
                 }
                 if (at(token_kind::rparen)) break;
-                fail(cur(), "expected ',' or ')' in the arguments of " + name.text + ", found " + describe(cur()));
+                fail(cur(), "expected ',' or ')' in the arguments of " + prog_.callees[fn].name + ", found " +
+                                describe(cur()));
             }
         }
         take();
-        const std::uint32_t id = make(node_kind::call, name.pos, args);
+        const std::uint32_t id = make(node_kind::call, name_pos, args);
         prog_.nodes[id].index = fn;
         return id;
     }
@@ -263,10 +303,11 @@ private:
     std::uint32_t argument() {
         if (at(token_kind::comma) || at(token_kind::rparen)) return skipped_;
         if (!at(token_kind::at)) return expression();
-        const token t = take();
+        const position at_pos = cur().pos;
+        take();
         if (!at(token_kind::identifier) || next().kind == token_kind::lparen)
             fail(cur(), "expected a variable name after '@', found " + describe(cur()));
-        const std::uint32_t id = make(node_kind::by_ref, t.pos);
+        const std::uint32_t id = make(node_kind::by_ref, at_pos);
         prog_.nodes[id].index = slot(cur());
         take();
         return id;
@@ -274,14 +315,23 @@ private:
 
     // The library's table first, then the runtime's builtins; an unknown name is an error, but
     // parsing goes on so that one run reports every unknown name.
+    // One callee per name as written: a script calls the same few functions on most lines.
     std::uint32_t resolve(const token& name) {
+        const auto found = callee_ids_.find(name.text);
+        if (found != callee_ids_.end()) {
+            const callee& c = prog_.callees[found->second];
+            if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, "unknown function " + name.text});
+            return found->second;
+        }
         callee c;
         c.name = name.text;
         c.library = rt::host::find(name.text);
         if (!c.library) c.builtin = rt::find_builtin(name.text);
         if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, "unknown function " + name.text});
         prog_.callees.push_back(std::move(c));
-        return static_cast<std::uint32_t>(prog_.callees.size() - 1);
+        const auto id = static_cast<std::uint32_t>(prog_.callees.size() - 1);
+        callee_ids_.emplace(name.text, id);
+        return id;
     }
 
     lexer& in_;
@@ -293,6 +343,8 @@ private:
     program prog_;
     std::vector<diagnostic> errors_;
     std::unordered_map<std::string, std::uint32_t> slots_;
+    std::unordered_map<std::string, std::uint32_t> callee_ids_;
+    std::vector<std::uint32_t> stack_;
 };
 
 }  // namespace

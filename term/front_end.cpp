@@ -19,6 +19,7 @@ public:
         if (session::take_repaint()) f_.fit();
         if (!f_.too_small_) view_.on_call_end(a);
     }
+    bool wants_zero_pauses() const noexcept override { return view_.wants_zero_pauses(); }
 
 private:
     front_end& f_;
@@ -27,6 +28,7 @@ private:
 
 front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int in_fd)
     : screen_(screen), options_(options), session_(out_fd, in_fd, options.also_on_interrupt), writer_(options.colours), out_(out_fd) {
+    title_ = options_.name.empty() ? std::string("scrfx") : "scrfx \xE2\x80\x94 " + options_.name;
     fit();
     observer_ = std::make_unique<observer>(*this);
     screen_.set_cancel_flag(session::interrupt_flag());
@@ -39,6 +41,9 @@ front_end::~front_end() { finish(); }
 void front_end::fit() {
     const terminal_size size = query_size(session_.out_fd()).value_or(terminal_size{SCRFX_PAGE_ROWS, SCRFX_PAGE_COLS});
     writer_.invalidate();
+    // Sent again with every new picture: a resume takes the terminal, and its title, afresh.
+    session_.set_title(title_);
+    hint_row_ = -1;
     too_small_ = size.rows < SCRFX_PAGE_ROWS || size.cols < SCRFX_PAGE_COLS;
     if (too_small_) {
         // Rows past the bottom would all land on the last one: say so instead, until the
@@ -50,24 +55,60 @@ void front_end::fit() {
         return;
     }
     // Centred, as the screen of a PC sits in the middle of its monitor.
-    writer_.set_origin((size.rows - SCRFX_PAGE_ROWS) / 2, (size.cols - SCRFX_PAGE_COLS) / 2);
+    const int top = (size.rows - SCRFX_PAGE_ROWS) / 2;
+    const int left = (size.cols - SCRFX_PAGE_COLS) / 2;
+    writer_.set_origin(top, left);
+    if (top + SCRFX_PAGE_ROWS < size.rows) hint_row_ = top + SCRFX_PAGE_ROWS;
+    hint_col_ = left;
+}
+
+void front_end::show_hint() {
+    if (too_small_ || hint_row_ < 0 || hint_.empty()) return;
+    const std::string text = hint_.substr(0, SCRFX_PAGE_COLS);
+    const int col = hint_col_ + static_cast<int>(SCRFX_PAGE_COLS - text.size()) / 2;
+    // In the terminal's own colours, off the picture; the frames after it (a repaint) start
+    // from a cleared screen and reset colours, so the writer's idea of the pen stays true.
+    out_.write("\x1b[0m\x1b[" + std::to_string(hint_row_ + 1) + ";" + std::to_string(col + 1) + "H" + text);
+}
+
+std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chrono::milliseconds> hold) {
+    std::string out = how == run_end::error ? "stopped at an error, told after this screen; " : "";
+    std::string seconds;
+    if (hold) {
+        const auto tenths = (hold->count() + 50) / 100;
+        seconds = std::to_string(tenths / 10);
+        if (tenths % 10 != 0) seconds += "." + std::to_string(tenths % 10);
+        seconds += " s";
+    }
+    if (keys && hold) out += "any key ends, or " + seconds;
+    else if (keys) out += "any key ends";
+    else if (hold) out += "ends in " + seconds;
+    return out;
 }
 
 void front_end::frame() {
     if (!too_small_) writer_.present(screen_.active_page(), out_);
 }
 
-void front_end::finish(bool completed) {
+void front_end::finish(run_end how) {
     if (finished_) return;
     finished_ = true;
     screen_.remove_observer(observer_.get());
     screen_.set_cancel_flag(nullptr);
     if (session::take_repaint()) fit();
     frame();
-    if (completed && !options_.no_wait && !session::interrupted()) session_.wait(options_.hold, [this] {
-        fit();
-        frame();
-    });
+    const bool keys = session::reads_keys();
+    if (how != run_end::stopped && !options_.no_wait && !session::interrupted() && (keys || options_.hold)) {
+        hint_ = hold_hint(how, keys, options_.hold);
+        title_ += " \xE2\x80\x94 " + hint_;
+        session_.set_title(title_);
+        show_hint();
+        session_.wait(options_.hold, [this] {
+            fit();
+            frame();
+            show_hint();
+        });
+    }
     session_.restore();
 }
 

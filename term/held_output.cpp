@@ -1,45 +1,115 @@
 #include "term/held_output.hpp"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace scrfx::term {
 
-held_output::~held_output() {
-    if (file_) std::fclose(file_);
+namespace {
+
+// Writes all of `bytes` to fd; the error of the first failure, or 0.
+int write_fully(int fd, std::string_view bytes) noexcept {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
 }
 
-void held_output::spill(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) lost_ = true;
+}  // namespace
+
+held_output::~held_output() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void held_output::open_file() {
+    // Where the user keeps temporary files, as other programs do (tmpfile(3) ignores TMPDIR).
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = dir && *dir ? dir : "/tmp";
+    path += "/scrfx-output-XXXXXX";
+    fd_ = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        // Without a temporary file, memory is still better than losing the output.
+        no_file_ = true;
+        return;
+    }
+    ::unlink(path.c_str());
+}
+
+void held_output::drop(std::size_t lines, int error) {
+    lost_lines_ += lines;
+    if (held_error_ == 0) held_error_ = error;
+}
+
+void held_output::spill(std::string_view line) {
+    if (held_error_ != 0) return drop(1, held_error_);  // once full, later lines would be cut anyway
+    std::string bytes;
+    bytes.reserve(line.size() + 1);
+    bytes += line;
+    bytes += '\n';
+    if (const int error = write_fully(fd_, bytes)) {
+        // Part of the line may be in the file: take it out again, so no line is cut short.
+        (void)!::ftruncate(fd_, static_cast<off_t>(spilled_));
+        (void)!::lseek(fd_, 0, SEEK_END);
+        return drop(1, error);
+    }
+    spilled_ += bytes.size();
 }
 
 void held_output::add(std::string_view line) {
-    if (!file_ && !no_file_ && memory_.size() + line.size() + 1 > limit_) {
-        file_ = std::tmpfile();
-        // Without a temporary file, memory is still better than losing the output.
-        no_file_ = file_ == nullptr;
-    }
-    if (!file_) {
+    ++lines_;
+    if (fd_ < 0 && !no_file_ && memory_.size() + line.size() + 1 > limit_) open_file();
+    if (fd_ < 0) {
         memory_ += line;
         memory_ += '\n';
         return;
     }
     spill(line);
-    spill("\n");
 }
 
-bool held_output::write_to(std::FILE* out) {
-    bool ok = std::fwrite(memory_.data(), 1, memory_.size(), out) == memory_.size();
+std::optional<std::string> held_output::write_to(std::FILE* out) {
+    int out_error = 0;
+    if (std::fwrite(memory_.data(), 1, memory_.size(), out) != memory_.size()) out_error = errno;
     memory_.clear();
-    if (file_) {
-        std::rewind(file_);  // flushes what is still buffered
+    if (fd_ >= 0) {
+        if (::lseek(fd_, 0, SEEK_SET) != 0) drop(0, errno);
         char buf[65536];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file_)) > 0;)
-            if (std::fwrite(buf, 1, n, out) != n) ok = false;
-        if (std::ferror(file_)) ok = false;
-        std::fclose(file_);
-        file_ = nullptr;
+        for (std::size_t left = spilled_; left > 0 && out_error == 0;) {
+            const ssize_t n = ::read(fd_, buf, std::min(sizeof buf, left));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                drop(0, n < 0 ? errno : EIO);
+                break;
+            }
+            if (std::fwrite(buf, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) out_error = errno;
+            left -= static_cast<std::size_t>(n);
+        }
+        ::close(fd_);
+        fd_ = -1;
+        spilled_ = 0;
     }
-    ok = ok && !lost_;
-    lost_ = false;
-    return ok;
+    if (std::fflush(out) != 0 && out_error == 0) out_error = errno;
+    std::optional<std::string> problem;
+    if (out_error != 0) {
+        problem = std::string("cannot write the script's output: ") + std::strerror(out_error);
+    } else if (held_error_ != 0) {
+        problem = std::to_string(lost_lines_) + " of the " + std::to_string(lines_) +
+                  " lines the script printed were lost: the temporary file that held them while the "
+                  "live view was up took no more (" +
+                  std::strerror(held_error_) + ")";
+    }
+    no_file_ = false;
+    lines_ = lost_lines_ = 0;
+    held_error_ = 0;
+    return problem;
 }
 
 }  // namespace scrfx::term

@@ -51,6 +51,7 @@ bool g_open = false;
 int g_out = -1;
 int g_in = -1;
 bool g_have_modes = false;
+bool g_titles = false;  // the terminal takes a title
 termios g_saved{};
 termios g_live{};
 
@@ -65,6 +66,7 @@ struct sigaction g_previous[std::size(k_handled)];
 void take_terminal() noexcept {
     if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_live);
     write_all(g_out, {setup_sequence, sizeof setup_sequence - 1});
+    if (g_titles) write_all(g_out, {title_save_sequence, sizeof title_save_sequence - 1});
     g_taken = g_taken + 1;
     g_owned = 1;
 }
@@ -76,6 +78,7 @@ void give_back_terminal() noexcept {
     while (g_owned) {
         const std::sig_atomic_t taken = g_taken;
         if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_saved);
+        if (g_titles) write_all(g_out, {title_restore_sequence, sizeof title_restore_sequence - 1});
         write_all(g_out, {restore_sequence, sizeof restore_sequence - 1});
         // Taken again meanwhile (a stop and a continue inside the write): give it back again.
         if (taken == g_taken) g_owned = 0;
@@ -171,6 +174,7 @@ session::session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept) : 
     g_repaint = 0;
     g_suspended = 0;
     g_have_modes = ::isatty(in_fd) && ::tcgetattr(in_fd, &g_saved) == 0;
+    g_titles = takes_title(std::getenv("TERM"));
     if (g_have_modes) {
         // Keys must not echo into the picture, and one key ends the hold; Ctrl-C and Ctrl-Z
         // keep their signals.
@@ -193,6 +197,34 @@ session::~session() {
 void session::restore() noexcept { give_back_terminal(); }
 
 const volatile std::sig_atomic_t* session::interrupt_flag() noexcept { return &g_interrupt; }
+
+bool takes_title(const char* term) noexcept {
+    // The Linux console reads ESC ] as the start of a palette change and prints the rest.
+    return term && *term && std::strcmp(term, "dumb") != 0 && std::strncmp(term, "linux", 5) != 0;
+}
+
+bool session::reads_keys() noexcept { return g_have_modes; }
+
+void session::set_title(std::string_view text) {
+    if (!g_titles) return;
+    std::string out = "\x1b]2;";
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        // A file name could hold ESC or BEL and end the sequence early; a C1 control (UTF-8
+        // C2 80 to C2 9F) ends it on terminals that take 8-bit controls.
+        if (c < 0x20 || c == 0x7F) {
+            out += '?';
+        } else if (c == 0xC2 && k + 1 < text.size() && static_cast<unsigned char>(text[k + 1]) < 0xA0 &&
+                   static_cast<unsigned char>(text[k + 1]) >= 0x80) {
+            out += '?';
+            ++k;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += "\x1b\\";
+    write_all(out_fd_, out);
+}
 
 bool session::interrupted() noexcept { return g_interrupt != 0; }
 

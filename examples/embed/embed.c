@@ -14,8 +14,8 @@
 enum { max_args = 9 };
 
 struct arg {
-    int type;      /* SCRFX_TYPE_NUMERIC or SCRFX_TYPE_CHAR */
-    int16_t num;   /* a number, already a 16-bit integer */
+    int type;    /* SCRFX_TYPE_NUMERIC or SCRFX_TYPE_CHAR */
+    int16_t num; /* a number, already a 16-bit integer */
     const char* str;
 };
 

@@ -2,31 +2,25 @@
 
 #include "host/binding.hpp"
 
-namespace {
+namespace scrfx::detail {
 
-// Set by the embedder through scrfx_bind, never by a library call: the library keeps no state
-// of its own between calls. One binding per thread, so a multi-threaded host's calls on
-// different threads each read their own call and draw on their own screen.
-thread_local const scrfx_host_ops* g_host = nullptr;
-thread_local const scrfx_screen_ops* g_screen = nullptr;
+thread_local constinit const scrfx_host_ops* g_host = nullptr;
+thread_local constinit const scrfx_screen_ops* g_screen = nullptr;
 
-}  // namespace
+}  // namespace scrfx::detail
+
+using scrfx::detail::g_host;
 
 extern "C" void scrfx_bind(const scrfx_host_ops* host, const scrfx_screen_ops* screen) {
-    g_host = host;
-    g_screen = screen;
+    scrfx::detail::g_host = host;
+    scrfx::detail::g_screen = screen;
 }
 
 extern "C" int scrfx_version(void) { return SCRFX_VERSION; }
 
 namespace scrfx {
 
-namespace detail {
-const scrfx_host_ops* bound_host() noexcept { return g_host; }
-const scrfx_screen_ops* bound_screen() noexcept { return g_screen; }
-}  // namespace detail
-
-int host_param_count() noexcept { return g_host ? g_host->param_count(g_host->ctx) : 0; }
+int host_param_count() noexcept { return detail::param_count(); }
 
 int host_param_type(int n) noexcept {
     if (n == 0) return host_param_count();
@@ -37,25 +31,17 @@ int host_array_elem_type(int n, int i) noexcept {
     return g_host ? g_host->array_elem_type(g_host->ctx, n, i) : 0;
 }
 
-const char* host_param_str(int n, int i) noexcept {
-    return g_host ? g_host->param_str(g_host->ctx, n, i) : nullptr;
-}
+const char* host_param_str(int n, int i) noexcept { return detail::param_str(n, i); }
 
-std::size_t host_param_strlen(int n, int i) noexcept {
-    return g_host ? g_host->param_strlen(g_host->ctx, n, i) : 0;
-}
+std::size_t host_param_strlen(int n, int i) noexcept { return detail::param_strlen(n, i); }
 
-sword host_param_int(int n, int i) noexcept {
-    return g_host ? g_host->param_int(g_host->ctx, n, i) : sword{0};
-}
+sword host_param_int(int n, int i) noexcept { return detail::param_int(n, i); }
 
 void host_return_str(const char* s, std::size_t len) noexcept {
     if (g_host) g_host->return_str(g_host->ctx, s, len);
 }
 
-void host_return_int(std::int64_t v) noexcept {
-    if (g_host) g_host->return_int(g_host->ctx, v);
-}
+void host_return_int(std::int64_t v) noexcept { detail::return_int(v); }
 
 void host_return_none() noexcept {}
 

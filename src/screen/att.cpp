@@ -5,7 +5,7 @@ namespace scrfx {
 
 void ATT() noexcept {
     using namespace detail;
-    const page_ref page = page_for_mode(get_video_mode());
+    const page_ref page = call_page();
     rect r{param_word(1), param_word(2), param_word(3), param_word(4)};
     const std::uint8_t attr = param_attr(5);
 
@@ -14,8 +14,8 @@ void ATT() noexcept {
     // characters (a number, NIL) gives nothing to write, so only the attribute changes.
     bool fill = false;
     std::uint8_t ch = 0;
-    if (host_param_count() == 6) {
-        if (const char* s = host_param_str(6)) {
+    if (param_count() == 6) {
+        if (const char* s = param_str(6)) {
             fill = true;
             ch = byte_of(s[0]);
         }

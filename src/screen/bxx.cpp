@@ -24,18 +24,18 @@ void put_run(const detail::page_ref& page, word row, word first, word last, std:
 
 void BXX() noexcept {
     using namespace detail;
-    const page_ref page = page_for_mode(get_video_mode());
+    const page_ref page = call_page();
     const word top = param_word(1);
     const word left = param_word(2);
     const word bottom = param_word(3);
     const word right = param_word(4);
     const std::uint8_t attr = param_attr(5);
-    const int position = host_param_int(6);
+    const int position = param_int(6);
     const word shadow_attr = param_shadow_attr(7);
     // The frame before its length, in statements of their own: as arguments of one call the
     // two reads would come in whatever order the compiler picks.
-    const char* frame_str = host_param_str(8);
-    const frame f = frame_from(frame_str, host_param_strlen(8));
+    const char* frame_str = param_str(8);
+    const frame f = frame_from(frame_str, param_strlen(8));
 
     // A reversed box has no cells, and so casts no shadow either.
     if (!page || bottom < top || right < left) return;
@@ -64,7 +64,7 @@ void BXX() noexcept {
         }
     }
 
-    draw_shadow(top, left, bottom, right, position, shadow_attr);
+    draw_shadow(page, top, left, bottom, right, position, shadow_attr);
 }
 
 }  // namespace scrfx

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "screen/internal/cells.hpp"
 #include "screen/internal/words.hpp"
@@ -96,25 +97,50 @@ private:
     sword row_pause_, col_pause_;
 };
 
+// The picture the implosion leaves, written at once: every cell of the rectangle on the page
+// whose two bytes lie inside the saved string, row by row. Only for a call whose pauses nobody
+// sees (no steps, and pauses of no steps not told) and whose writes nobody is told of: the
+// order of the writes and the pauses between them are then all that differs, and nobody can
+// see them.
+void restore_at_once(const detail::page_ref& page, word top, word left, word bottom, word right, const char* saved,
+                     std::size_t saved_len) noexcept {
+    const count rows = detail::extent(top, bottom), cols = detail::extent(left, right);
+    const count on_page_rows = std::min<count>(rows, page_rows - top);
+    const count on_page_cols = std::min<count>(cols, page_cols - left);
+    for (count r = 0; r != on_page_rows; ++r) {
+        const std::uint64_t from = 2 * (std::uint64_t{r} * cols);
+        if (from + 1 >= saved_len) return;  // later rows start further into the string
+        const std::uint64_t whole_cells = (saved_len - from) / 2;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(on_page_cols, whole_cells));
+        std::uint8_t* const to = page.cells + cell_offset(static_cast<word>(top + r), left);
+#ifdef SCRFX_COUNT_CELL_WRITES
+        for (std::size_t k = 0; k != n; ++k) SCRFX_CELL_WRITTEN(static_cast<word>(to - page.cells + 2 * k));
+#endif
+        std::memcpy(to, saved + from, 2 * n);
+    }
+}
+
 }  // namespace
 
 void IMBOX() noexcept {
     using namespace detail;
-    const page_ref page = page_for_mode(get_video_mode());
+    const page_ref page = call_page();
     const word top = param_word(1);
     const word left = param_word(2);
     const word bottom = param_word(3);
     const word right = param_word(4);
-    const char* saved = host_param_str(5);
-    const sword delay = host_param_int(6);
-    const std::size_t saved_len = host_param_strlen(5);
+    const char* saved = param_str(5);
+    const sword delay = param_int(6);
+    const std::size_t saved_len = param_strlen(5);
 
     // Empty and reversed rectangles restore nothing, as empty ranges do everywhere; so does a
     // missing saved screen. A rectangle that starts below or right of the page has no cell on it.
     const bool empty = top > bottom || left > right || extent(top, bottom) == 0 || extent(left, right) == 0;
-    if (page && saved && !empty && top < page_rows && left < page_cols)
+    if (!page || !saved || empty || top >= page_rows || left >= page_cols) return;
+    if (delay <= 0 && zero_pauses_unseen() && !page.ops->changed)
+        restore_at_once(page, top, left, bottom, right, saved, saved_len);
+    else
         implosion(page, top, left, bottom, right, saved, saved_len, delay).run();
-    host_return_none();
 }
 
 }  // namespace scrfx

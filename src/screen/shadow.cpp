@@ -30,29 +30,27 @@ constexpr std::array<shadow_rule, 4> k_shadows{{
     {9, {{t, -1}, {l, +1}, {t, -1}, {r, +1}}, {{t, 0}, {r, +1}, {b, -1}, {r, +1}}},
 }};
 
-void fill_strip(const int (&box)[4], const strip& s, word attr) noexcept {
+void fill_strip(const page_ref& page, const int (&box)[4], const strip& s, word attr) noexcept {
     auto at = [&](edge e) { return box[e.from] + e.delta; };
     int top = at(s.top), left = at(s.left), bottom = at(s.bottom), right = at(s.right);
     if (top < 0) top = 0;
     if (left < 0) left = 0;
     if (bottom > page_rows - 1) bottom = page_rows - 1;
     if (right > page_cols - 1) right = page_cols - 1;
-    if (top > bottom || left > right) {
-        fill_rect(1, 0, 0, 0, attr, 0);  // empty: nothing of the strip is on the page
-        return;
-    }
-    fill_rect(static_cast<word>(top), static_cast<word>(left), static_cast<word>(bottom), static_cast<word>(right),
+    if (top > bottom || left > right) return;  // nothing of the strip is on the page
+    fill_on(page, static_cast<word>(top), static_cast<word>(left), static_cast<word>(bottom), static_cast<word>(right),
               attr, 0);
 }
 
 }  // namespace
 
-void draw_shadow(word top, word left, word bottom, word right, int position, word attr) noexcept {
+void draw_shadow(const page_ref& page, word top, word left, word bottom, word right, int position,
+                 word attr) noexcept {
     for (const shadow_rule& rule : k_shadows) {
         if (rule.position != position) continue;
         const int box[4] = {top, left, bottom, right};
-        fill_strip(box, rule.first, attr);
-        fill_strip(box, rule.second, attr);
+        fill_strip(page, box, rule.first, attr);
+        fill_strip(page, box, rule.second, attr);
         return;
     }
 }

@@ -1,4 +1,5 @@
 #include "screen/internal/cells.hpp"
+#include "screen/internal/explode.hpp"
 #include "screen/internal/frame.hpp"
 #include "screen/internal/shadow.hpp"
 #include "screen/internal/words.hpp"
@@ -14,16 +15,16 @@ constexpr std::size_t max_frame_len = 32767;
 
 void XBXX() noexcept {
     using namespace detail;
-    const page_ref page = page_for_mode(get_video_mode());
+    const page_ref page = call_page();
     word top = param_word(1);
     word left = param_word(2);
     word bottom = param_word(3);
     word right = param_word(4);
     const word attr = param_word(5);
-    const int shadow_pos = host_param_int(6);
+    const int shadow_pos = param_int(6);
     const word shadow_attr = param_shadow_attr(7);
-    const char* frame_str = host_param_str(8);
-    double delay = host_param_int(9);
+    const char* frame_str = param_str(8);
+    double delay = param_int(9);
 
     // The only drawing function that forces its box onto the screen. Bottom and right are
     // compared with the adjusted top and left, and unsigned, so negative values count as large.
@@ -32,11 +33,11 @@ void XBXX() noexcept {
     if (bottom >= page_rows || bottom < top) bottom = page_rows - 1;
     if (right >= page_cols || right < left) right = page_cols - 1;
 
-    const std::size_t frame_len = host_param_strlen(8);
+    const std::size_t frame_len = param_strlen(8);
     const frame f = frame_len == 0 || frame_len > max_frame_len ? default_frame : frame_from(frame_str, frame_len);
     if (delay < 0.0) delay = 0.0;
 
-    explode_box(top, left, bottom, right, attr, delay, reinterpret_cast<const char*>(f.data()));
+    explode_on(page, top, left, bottom, right, attr, delay, reinterpret_cast<const char*>(f.data()));
 
     // Frame characters only: the attributes stay as the animation left them. The bottom row
     // is written after the top row and the right cell after the left one, which decides what
@@ -58,7 +59,7 @@ void XBXX() noexcept {
             }
     }
 
-    draw_shadow(top, left, bottom, right, shadow_pos, shadow_attr);
+    draw_shadow(page, top, left, bottom, right, shadow_pos, shadow_attr);
 }
 
 }  // namespace scrfx

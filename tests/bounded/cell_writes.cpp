@@ -41,9 +41,10 @@ struct counted {
     std::uint64_t writes, off_page, pauses;
 };
 
-counted run(const bounded_case& c, unsigned mode = 3) {
+counted run(const bounded_case& c, unsigned mode = 3, bool every_pause = true) {
     pc::adapter screen;
     screen.set_mode(mode);
+    screen.keep_zero_pauses(every_pause);
     rt::host host(screen);
     g_writes = g_off_page = 0;
     const symbol* fn = rt::host::find(c.fn);
@@ -109,6 +110,16 @@ TEST(BoundedWork, ImboxWritesAtMostOneCellPerCountedPause) {
         const counted n = run(c);
         EXPECT_LE(n.writes, n.pauses) << c.what;
         EXPECT_LE(n.pauses, 3 * page_cells) << c.what;
+        EXPECT_EQ(n.off_page, 0u) << c.what;
+    }
+}
+
+TEST(BoundedWork, UnwatchedImboxWritesEachCellOnThePageOnce) {
+    // Delay 0 with nobody told of pauses of no steps: the picture is written at once.
+    for (const auto& c : worst_rectangles("IMBOX", {rep(131070, 'a'), num(0)})) {
+        const counted n = run(c, 3, false);
+        EXPECT_LE(n.writes, page_cells) << c.what;
+        EXPECT_EQ(n.pauses, 0u) << c.what;
         EXPECT_EQ(n.off_page, 0u) << c.what;
     }
 }

@@ -17,5 +17,17 @@ TEST(Demo, BuiltInScriptIsTheExampleFile) {
     EXPECT_EQ(demo_script().data()[demo_script().size()], '\0');
 }
 
+// Long calls are broken with a ';' at the end of the line, so the example reads in an editor.
+TEST(Demo, LinesAreAtMostOneHundredColumns) {
+    std::istringstream in{std::string(demo_script())};
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::size_t columns = 0;
+        for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_LE(columns, 100u) << demo_file_name << ":" << number;
+    }
+}
+
 }  // namespace
 }  // namespace scrfx::cli

@@ -128,6 +128,11 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
         {"run", "a.prg", "--ansi", "--blink"},
         {"run", "a.prg", "--live", "--hold", "2", "--blink"},
         {"run", "a.prg", "--no-live", "--quiet", "--dump", "d"},
+        {"run", "a.prg", "--no-live", "--hold", "3", "--gif", "g"},  // --hold times the recording
+        {"run", "a.prg", "--text", "--hold", "3", "--gif", "g"},
+        {"run", "a.prg", "--hold", "3", "--no-wait", "--gif", "g"},
+        {"run", "a.prg", "--quiet", "--blink", "--png", "p"},  // the blink shows in the pictures
+        {"run", "a.prg", "--text", "--blink", "--gif", "g"},
         {"run", "a.prg", "--text", "--text"},  // the same choice twice
         {"run", "-", "--no-wait", "--step-ns", "0"},
         {"demo", "--no-live", "--frames", "f", "--step-ns", "5"},

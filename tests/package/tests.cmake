@@ -57,7 +57,10 @@ endif()
 add_test(NAME example.embed
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:example_embed> -DEXPECTED=${scrfx_embed_output}
     -P ${scrfx_run_check})
-set_tests_properties(example.embed PROPERTIES TIMEOUT 60)
+add_test(NAME example.embed_doc
+  COMMAND ${CMAKE_COMMAND} -DDOC=${PROJECT_SOURCE_DIR}/docs/embedding.md -DEXPECTED=${scrfx_embed_output}
+    -P ${CMAKE_CURRENT_LIST_DIR}/check_doc_output.cmake)
+set_tests_properties(example.embed example.embed_doc PROPERTIES TIMEOUT 60)
 
 scrfx_consumer_test(package.add_subdirectory SOURCE ${CMAKE_CURRENT_LIST_DIR}/subdir
   OPTIONS -DSCRFX_SOURCE_DIR=${PROJECT_SOURCE_DIR} -DSCRFX_EXPECTED_OUTPUT=${scrfx_embed_output})
@@ -88,7 +91,7 @@ scrfx_consumer_test(package.embed_example SOURCE ${CMAKE_CURRENT_LIST_DIR}/embed
 find_program(SCRFX_PKG_CONFIG NAMES pkg-config pkgconf)
 add_test(NAME package.pkg_config
   COMMAND ${CMAKE_COMMAND} -DPKG_CONFIG=${SCRFX_PKG_CONFIG} -DPREFIX=${scrfx_package_prefix}
-    -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DCC=${CMAKE_C_COMPILER}
+    -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DVERSION=${PROJECT_VERSION} -DCC=${CMAKE_C_COMPILER}
     "-DFLAGS=${CMAKE_C_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}"
     -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/consumer/shim.c -DOUTPUT=${scrfx_package_dir}/pkg_config_consumer
     -P ${CMAKE_CURRENT_LIST_DIR}/pkgconfig_build.cmake)

@@ -21,10 +21,35 @@ TEST(Adapter, PagesAreSeparateAndGuarded) {
     EXPECT_TRUE(a.guards_intact());
     colour[SCRFX_PAGE_BYTES] = 0;  // one past the page lands in the guard
     EXPECT_FALSE(a.guards_intact());
-    // Memory is the screen: nothing to be told about reads and writes, every pause wanted.
+    // Memory is the screen: nothing to be told about reads and writes.
     EXPECT_EQ(ops->will_read, nullptr);
     EXPECT_EQ(ops->changed, nullptr);
-    EXPECT_EQ(ops->flags & SCRFX_SCREEN_ZERO_PAUSES, SCRFX_SCREEN_ZERO_PAUSES);
+}
+
+// Pauses of no steps are asked for while an observer wants them or a harness keeps them.
+TEST(Adapter, ZeroStepPausesAreWantedOnlyWhileSomeoneWantsThem) {
+    struct watcher : pc::observer {
+        bool wants;
+        explicit watcher(bool w) : wants(w) {}
+        void on_pause(const pc::adapter&, std::uint32_t) override {}
+        bool wants_zero_pauses() const noexcept override { return wants; }
+    } recorder{true}, viewer{false};
+    pc::adapter a;
+    const auto told = [&] { return (a.ops()->flags & SCRFX_SCREEN_ZERO_PAUSES) != 0; };
+    EXPECT_FALSE(told()) << "nobody watches";
+    a.add_observer(&viewer);
+    EXPECT_FALSE(told()) << "a viewer that skips them";
+    a.add_observer(&recorder);
+    EXPECT_TRUE(told()) << "a recorder";
+    a.remove_observer(&recorder);
+    EXPECT_FALSE(told()) << "the recorder gone";
+    a.keep_zero_pauses(true);
+    EXPECT_TRUE(told()) << "kept";
+    a.remove_observer(&viewer);
+    EXPECT_TRUE(told()) << "kept with no observer";
+    a.keep_zero_pauses(false);
+    EXPECT_FALSE(told());
+    EXPECT_EQ(a.zero_pauses_told(), told());
 }
 
 TEST(Adapter, ModeQueriesAreCountedAndPickThePage) {

@@ -52,6 +52,7 @@ TEST(Pacing, StepsAccumulateOverTheWholeCallAndStartAfreshWithTheNext) {
 
 TEST(Pacing, PausesWithoutStepsAddNoWaitingWhateverTheStepLength) {
     rig r;
+    r.screen.keep_zero_pauses(true);
     r.screen.set_step_ns(UINT64_C(1000000000000));
     imbox_3x5(r, 0);
     EXPECT_EQ(r.screen.pause_events(), 21u);

@@ -105,7 +105,7 @@ TEST(Bxx, TheWholeCoordinateRangeCostsOnePage) {
     for (int row = 1; row < 25; ++row) want += "\n│" + std::string(79, ' ');
     EXPECT_EQ(picture_of(r.page(), whole_page), want);
     expect_box_and_shadow(r, in_areas({whole_page}), in_areas({}), 8, "0,0 to -1,-1");
-    EXPECT_EQ(r.screen.mode_queries(), 3u);  // both shadow strips lie past the page: still two fill_rect calls
+    EXPECT_EQ(r.screen.mode_queries(), 1u);  // asked once, the shadow included
 }
 
 TEST(Bxx, AReversedBoxDrawsNothingAndStillReturnsTheMode) {
@@ -151,7 +151,7 @@ TEST(Bxx, ShadowStripsTowardsEachKeypadCorner) {
         scribble(r.screen);
         r.call("BXX", box_args(c.box.top, c.box.left, c.box.bottom, c.box.right, c.position, 8));
         expect_box_and_shadow(r, in_areas({c.box}), in_areas(c.strips), 8, c.what);
-        EXPECT_EQ(r.screen.mode_queries(), 3u) << c.what;
+        EXPECT_EQ(r.screen.mode_queries(), 1u) << c.what;
     }
 }
 
@@ -209,7 +209,7 @@ TEST(Bxx, BoxesOnEveryEdgeOfThePageKeepTheirShadowOnIt) {
                                              std::to_string(top) + "," + std::to_string(left) + " position " +
                                              std::to_string(position);
                     expect_box_and_shadow(r, in_areas({box}), moved_box_minus_box(box, position), 8, what);
-                    EXPECT_EQ(r.screen.mode_queries(), 3u) << what;
+                    EXPECT_EQ(r.screen.mode_queries(), 1u) << what;
                 }
 }
 
@@ -222,7 +222,7 @@ TEST(Bxx, MonochromeModeDrawsIntoTheMonochromePage) {
     EXPECT_EQ(text_of(r.page(), {5, 10, 8, 13}), "┌─┐ \n│ │ \n└─┘ \n    ");
     EXPECT_EQ(attrs_of(r.page(), {5, 10, 8, 13}), "1F 1F 1F 07\n1F 1F 1F 70\n1F 1F 1F 70\n07 70 70 70");
     EXPECT_TRUE(std::equal(colour_before.begin(), colour_before.end(), r.screen.page(0xB800)));
-    EXPECT_EQ(r.screen.mode_queries(), 3u);
+    EXPECT_EQ(r.screen.mode_queries(), 1u);
 }
 
 }  // namespace

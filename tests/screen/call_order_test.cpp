@@ -1,6 +1,7 @@
 // The order in which the drawing functions ask the BIOS and the host: the mode first, which
-// also sets the result, then the parameters in each function's fixed order, then one more mode
-// query per fill_rect call and a pause event per pause.
+// also sets the result, then the parameters in each function's fixed order, then a pause event
+// per pause. The mode is asked once per call: the rectangle fills of the box functions use the
+// page found then.
 #include <string>
 #include <vector>
 
@@ -11,14 +12,7 @@
 namespace scrfx::test {
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int k = 0; k < n; ++k) out += s;
-    return out;
-}
-
 TEST(CallOrder, DrawingFunctionsAskTheModeFirstThenTheirParametersInOrder) {
-    const std::string fill = " mode ret_int";  // one fill_rect call
     const struct {
         const char* what;
         const char* fn;
@@ -33,13 +27,12 @@ TEST(CallOrder, DrawingFunctionsAskTheModeFirstThenTheirParametersInOrder) {
          "mode ret_int int(1) int(2) int(3) int(4) int(5) count"},
         {"PRNT", "PRNT", {num(0), num(0), str("Hi"), num(7)}, "mode ret_int str(3) int(1) int(2) int(4) len(3)"},
         {"BXX with a shadow", "BXX", {num(5), num(10), num(8), num(14), num(0x1F), num(3), num(-1), str("123456789")},
-         "mode ret_int int(1) int(2) int(3) int(4) int(5) int(6) int(7) str(8) len(8)" + fill + fill},
+         "mode ret_int int(1) int(2) int(3) int(4) int(5) int(6) int(7) str(8) len(8)"},
         {"BXX reversed", "BXX", {num(8), num(10), num(5), num(14), num(0x1F), num(3), num(-1)},
          "mode ret_int int(1) int(2) int(3) int(4) int(5) int(6) int(7) str(8) len(8)"},
         // 3x3: no stretch, one ring, its pause of ceil(10 / 5) steps, the outline, the shadow.
         {"XBXX", "XBXX", {num(5), num(10), num(7), num(12), num(0x1F), num(3), num(-1), nil(), num(10)},
-         "mode ret_int int(1) int(2) int(3) int(4) int(5) int(6) int(7) str(8) int(9) len(8)" + repeat(fill, 4) +
-             " pause(2)" + repeat(fill, 4) + repeat(fill, 2)},
+         "mode ret_int int(1) int(2) int(3) int(4) int(5) int(6) int(7) str(8) int(9) len(8) pause(2)"},
         {"IMBOX", "IMBOX", {num(2), num(10), num(2), num(11), str("a\x1E" "b\x1E"), num(3)},
          "mode ret_int int(1) int(2) int(3) int(4) str(5) int(6) len(5) pause(3) pause(3)"},
         {"IMBOX with no rows", "IMBOX", {num(2), num(10), num(1), num(11), str("a\x1E" "b\x1E"), num(3)},

@@ -229,8 +229,11 @@ TEST(Imbox, FinalPictureIsTheSavedOneAndNothingOutsideChanges) {
         {"25x1", {0, 79, 24, 79}, 0, 25 + 2 * 25 * 1},
         {"whole screen", {0, 0, 24, 79}, 0, 2000 + 2 * 25 * 12},
     };
+    // Watched, every cell pauses; unwatched (no pause of no steps told) the picture comes at once.
+    for (const bool watched : {true, false})
     for (const auto& c : cases) {
         rig r;
+        r.screen.keep_zero_pauses(watched);
         std::uint8_t* p = r.screen.page(0xB800);
         for (int k = 0; k < 4000; ++k) p[k] = static_cast<std::uint8_t>(k * 7 + 3);
         const snapshot before = r.snapshot();
@@ -246,8 +249,8 @@ TEST(Imbox, FinalPictureIsTheSavedOneAndNothingOutsideChanges) {
                 expected[at + 1] = static_cast<std::uint8_t>(saved[from + 1]);
             }
         const rt::value v = imbox(r, c.rect, str(saved), num(0));
-        EXPECT_EQ(changed_cells(expected, r.page()), "") << c.what;
-        EXPECT_EQ(r.screen.pause_events(), c.pauses) << c.what;
+        EXPECT_EQ(changed_cells(expected, r.page()), "") << c.what << (watched ? "" : ", unwatched");
+        EXPECT_EQ(r.screen.pause_events(), watched ? c.pauses : 0u) << c.what;
         EXPECT_EQ(r.screen.mode_queries(), 1u) << c.what;
         ASSERT_NE(v.as_number(), nullptr);
         EXPECT_EQ(*v.as_number(), 3.0) << c.what;
@@ -318,6 +321,7 @@ TEST(Imbox, HugeRectanglesOnlyVisitTheirCellsOnThePage) {
     };
     for (const auto& c : cases) {
         rig r;
+        r.screen.keep_zero_pauses(true);  // the column sweeps' pauses are of no steps
         const snapshot before = r.snapshot();
         const int cols = static_cast<int>(static_cast<word>(static_cast<int>(c.right) - static_cast<int>(c.left) + 1));
         // Enough string for the first on-page rows only when the rectangle is narrow.
@@ -359,6 +363,34 @@ TEST(Imbox, MonochromeModeRestoresIntoB000) {
     EXPECT_EQ(text_of(mono, {3, 4, 4, 6}), "abc\ndef");
     EXPECT_EQ(attrs_of(mono, {3, 4, 4, 6}), "70 70 70\n70 70 70");
     EXPECT_EQ(text_of(colour, {3, 4, 4, 6}), "   \n   ");
+}
+
+// At delay 0 nobody who is not told of pauses of no steps can see the sweeps: restoring at once
+// must leave exactly the picture the sweeps leave, for rectangles partly off the page and saved
+// strings that end anywhere.
+TEST(Imbox, UnwatchedRestoreLeavesTheSweepsPicture) {
+    const area rects[] = {{0, 0, 24, 79}, {3, 7, 9, 30}, {20, 70, -2, 12}, {0, 70, 5, -1}, {0, 0, -2, -2},
+                          {24, 79, 24, 79}, {10, 78, 12, 90}, {22, 0, 40, 79}, {5, 5, 5, 5}};
+    for (const area& a : rects)
+        for (const std::size_t saved_len : {std::size_t{0}, std::size_t{1}, std::size_t{13}, std::size_t{161},
+                                            std::size_t{999}, std::size_t{4000}, std::size_t{9001}}) {
+            std::string saved;
+            for (std::size_t k = 0; k < saved_len; ++k) saved += static_cast<char>(k * 31 + 7);
+            snapshot pages[2];
+            for (const bool watched : {true, false}) {
+                rig r;
+                r.screen.keep_zero_pauses(watched);
+                std::uint8_t* p = r.screen.page(0xB800);
+                for (int k = 0; k < 4000; ++k) p[k] = static_cast<std::uint8_t>(k * 5 + 1);
+                const rt::value v = imbox(r, a, str(saved), num(0));
+                EXPECT_TRUE(r.screen.guards_intact());
+                ASSERT_NE(v.as_number(), nullptr);
+                EXPECT_EQ(*v.as_number(), 3.0);
+                pages[watched ? 0 : 1] = r.snapshot();
+            }
+            EXPECT_EQ(changed_cells(pages[0], pages[1]), "")
+                << a.top << "," << a.left << " to " << a.bottom << "," << a.right << ", " << saved_len << " bytes";
+        }
 }
 
 }  // namespace

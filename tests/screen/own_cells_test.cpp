@@ -54,6 +54,7 @@ public:
         ops_.will_read = fetches ? &will_read : nullptr;
         ops_.changed = &changed;
         ops_.paused = [](void* c, std::uint32_t) { of(c).pages_.push_back(of(c).screen_); };
+        ops_.flags = SCRFX_SCREEN_ZERO_PAUSES;  // it keeps a page at every pause, as plain_run does
         host_ = detail::bound_host();
         scrfx_bind(host_, &ops_);
     }

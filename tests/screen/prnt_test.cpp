@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include <scrfx/screen/screen.hpp>
 #include "support/page_text.hpp"
 
@@ -122,6 +125,57 @@ TEST(Prnt, TextLongerThanTheOffsetSpaceLeavesItsLastCharacters) {
         while (i + 32768 < static_cast<long long>(text.size())) i += 32768;
         ASSERT_EQ(char_at(r.page(), cell / 80, cell % 80), static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]))
             << cell;
+    }
+}
+
+}  // namespace
+}  // namespace scrfx::test
+
+namespace scrfx::test {
+namespace {
+
+// A host told of every written cell gets them one by one; one that is not gets them written in
+// stretches. Both must end with the same page, wherever the text starts and however it wraps.
+TEST(Prnt, WritesToldCellByCellOrNotLeaveTheSamePage) {
+    const struct {
+        double row, col;
+        std::size_t len;
+    } cases[] = {{0, 0, 80},      {12, 40, 3000}, {24, 79, 80},   {-1, -1, 80},  {410, 0, 4000},
+                 {-1, 0, 40000},  {0, 0, 32768},  {0, 0, 32769},  {409, 75, 90}, {30000, 0, 70000},
+                 {0, 0, 0},       {24, 0, 100},   {5, 5, 65535}};
+    for (const auto& c : cases) {
+        std::string text(c.len, ' ');
+        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 32768);
+        std::uint64_t told = 0;
+        std::array<std::uint8_t, SCRFX_PAGE_BYTES> pages[2];
+        for (const bool tell : {false, true}) {
+            rig r;
+            // The told screen stands between the library and the adapter for the page.
+            struct told_screen {
+                scrfx_screen_ops ops;
+                pc::adapter* a;
+                std::uint64_t cells;
+            } ts{*r.screen.ops(), &r.screen, 0};
+            if (tell) {
+                ts.ops.ctx = &ts;
+                ts.ops.video_mode = [](void* ctx) {
+                    return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode());
+                };
+                ts.ops.segment_page = [](void* ctx, std::uint16_t seg) { return static_cast<told_screen*>(ctx)->a->page(seg); };
+                ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned) {
+                    auto* t = static_cast<told_screen*>(ctx);
+                    t->cells += std::uint64_t{rc->bottom - rc->top + 1u} * (rc->right - rc->left + 1u);
+                };
+                scrfx_bind(r.host.ops(), &ts.ops);
+            }
+            r.call("PRNT", {num(c.row), num(c.col), str(text), num(0x3C)});
+            scrfx_bind(r.host.ops(), r.screen.ops());
+            EXPECT_TRUE(r.screen.guards_intact());
+            pages[tell ? 1 : 0] = r.snapshot();
+            told = ts.cells;
+        }
+        EXPECT_EQ(changed_cells(pages[0], pages[1]), "") << c.row << "," << c.col << " " << c.len;
+        EXPECT_LE(told, std::min<std::uint64_t>(c.len, 32768)) << c.row << "," << c.col << " " << c.len;
     }
 }
 

@@ -50,12 +50,21 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-// The course of one call: "f" for every mode query (the call's own, then one per fill_rect),
-// "(n)" for every pause of n steps, each with the page as it stood then. The mode queries are
-// seen by standing between the library and the adapter; the pauses through an observer.
+// XBXX's writes of frame characters into a finished box, one "p" each: the four corners, the
+// top and bottom edges and the two sides.
+std::string frame_writes(const area& box) {
+    const int h = box.bottom - box.top + 1, w = box.right - box.left + 1;
+    return repeat("p", 4 + (w > 2 ? 2 * (w - 2) : 0) + (h > 2 ? 2 * (h - 2) : 0));
+}
+
+// The course of one call as a host that keeps its own cells sees it: "f" for every mode query,
+// "p" for every write it is told of (one per rectangle fill, one per frame character), "(n)" for
+// every pause of n steps, each with the page as it stood then. Mode queries and writes are seen
+// by standing between the library and the adapter; the pauses through an observer.
 class call_log : public pc::observer {
 public:
     explicit call_log(rig& r) : rig_(r), host_(detail::bound_host()), inner_(detail::bound_screen()) {
+        rig_.screen.add_observer(this);  // first, so the flags copied below ask for every pause
         ops_ = *inner_;
         ops_.ctx = this;
         ops_.video_mode = [](void* ctx) -> std::uint8_t {
@@ -67,12 +76,12 @@ public:
             auto* self = static_cast<call_log*>(ctx);
             return self->inner_->segment_page(self->inner_->ctx, seg);
         };
+        ops_.changed = [](void* ctx, std::uint16_t, const scrfx_rect*, unsigned) { static_cast<call_log*>(ctx)->record("p"); };
         ops_.paused = [](void* ctx, std::uint32_t steps) {
             auto* self = static_cast<call_log*>(ctx);
             self->inner_->paused(self->inner_->ctx, steps);
         };
         scrfx_bind(host_, &ops_);
-        rig_.screen.add_observer(this);
     }
     ~call_log() override {
         rig_.screen.remove_observer(this);
@@ -92,18 +101,14 @@ public:
     std::vector<snapshot> pauses() const {
         std::vector<snapshot> out;
         for (const entry& e : entries_)
-            if (e.kind != "f") out.push_back(e.page);
+            if (e.kind[0] == '(') out.push_back(e.page);
         return out;
     }
-    // The cells each fill_rect call changed: from its mode query to the next entry (the last
-    // call's change runs to the page as it is now, so it includes what the caller drew after).
+    // The cells each told write changed, in order: the rectangle fills first, then the frame.
     std::vector<std::string> paints() const {
         std::vector<std::string> out;
-        for (std::size_t k = 1; k < entries_.size(); ++k) {
-            if (entries_[k].kind != "f") continue;
-            const snapshot after = k + 1 < entries_.size() ? entries_[k + 1].page : copy_of(rig_.page());
-            out.push_back(changed_cells(entries_[k].page, after));
-        }
+        for (std::size_t k = 1; k < entries_.size(); ++k)
+            if (entries_[k].kind == "p") out.push_back(changed_cells(entries_[k - 1].page, entries_[k].page));
         return out;
     }
 
@@ -143,10 +148,10 @@ TEST(Xbxx, WorkedExampleGrowsFromTheCentreRingByRing) {
 
     ASSERT_NE(v.as_number(), nullptr);
     EXPECT_EQ(*v.as_number(), 3.0);
-    // Own query, 15 stretch steps of two cells, 5 rings each followed by its pause, the final
-    // outline, two shadow strips.
-    EXPECT_EQ(log.text(), "f" + repeat("ff", 15) + repeat("ffff(2)", 5) + "ffff" + "ff");
-    EXPECT_EQ(r.screen.mode_queries(), 57u);
+    // The one mode query, 15 stretch steps of two cells, 5 rings each followed by its pause, the
+    // final outline, the frame characters, two shadow strips.
+    EXPECT_EQ(log.text(), "f" + repeat("pp", 15) + repeat("pppp(2)", 5) + "pppp" + frame_writes({5, 10, 15, 50}) + "pp");
+    EXPECT_EQ(r.screen.mode_queries(), 1u);
     EXPECT_EQ(r.screen.pause_events(), 5u);
     EXPECT_EQ(r.screen.pause_steps(), 10u);
 
@@ -214,9 +219,10 @@ TEST(Xbxx, StretchRingAndPauseCountsFollowTheBoxShape) {
         const snapshot before = r.snapshot();
         call_log log(r);
         xbxx(r, c.box, 0x4E, 0, num(0), c.frame.empty() ? nil() : str(c.frame), num(10));
-        EXPECT_EQ(log.text(), "f" + repeat("ff", c.stretch_steps) + repeat("ffff(2)", c.rings) + "ffff") << c.what;
-        EXPECT_EQ(r.screen.mode_queries(), static_cast<std::uint64_t>(1 + 2 * c.stretch_steps + 4 * c.rings + 4))
+        EXPECT_EQ(log.text(), "f" + repeat("pp", c.stretch_steps) + repeat("pppp(2)", c.rings) + "pppp" +
+                                  frame_writes(c.box))
             << c.what;
+        EXPECT_EQ(r.screen.mode_queries(), 1u) << c.what;
         EXPECT_EQ(changed_cells(before, r.page()), cells_in({c.box})) << c.what;
         const int cells = (c.box.bottom - c.box.top + 1) * (c.box.right - c.box.left + 1);
         const std::string attrs = attrs_of(r.page(), c.box);
@@ -264,8 +270,7 @@ TEST(Xbxx, EveryBoxSizeGrowsInConcentricRingsWithTheCountedPauses) {
                 const int v = (height - 1) / 2, h = (width - 1) / 2;
                 const int rings = std::min(v, h) + (height % 2 == 0 || width % 2 == 0 ? 1 : 0);
                 ASSERT_EQ(static_cast<int>(seen.pauses.size()), rings) << what;
-                ASSERT_EQ(r.screen.mode_queries(), static_cast<std::uint64_t>(1 + 2 * std::abs(h - v) + 4 * rings + 4))
-                    << what;
+                ASSERT_EQ(r.screen.mode_queries(), 1u) << what;
                 // Each pause shows a solid rectangle inside the box, one ring out from the last.
                 area last{};
                 for (std::size_t k = 0; k < seen.pauses.size(); ++k) {
@@ -292,18 +297,43 @@ TEST(Xbxx, EveryBoxSizeGrowsInConcentricRingsWithTheCountedPauses) {
             }
 }
 
+// At delay 0 with nobody told of pauses of no steps, the box is painted at once: it must leave
+// the picture the rings leave, for every size, on a page whose characters show what is written.
+TEST(Xbxx, UnwatchedBoxLeavesTheRingsPicture) {
+    for (int height = 1; height <= 25; height += (height < 6 ? 1 : 5))
+        for (int width = 1; width <= 80; width += (width < 6 ? 1 : 7))
+            for (const char* frame : {"ABCDEFGH*", "ABCD", ""}) {
+                const area box{25 - height, 80 - width, 24, 79};
+                snapshot pages[2];
+                for (const bool watched : {true, false}) {
+                    rig r;
+                    r.screen.keep_zero_pauses(watched);
+                    fill_pattern(r.screen);
+                    xbxx(r, box, 0x1F, 7, num(0x30), *frame ? str(frame) : nil(), num(0));
+                    if (!watched) {
+                        EXPECT_EQ(r.screen.pause_events(), 0u);
+                    }
+                    pages[watched ? 0 : 1] = r.snapshot();
+                }
+                EXPECT_EQ(changed_cells(pages[0], pages[1]), "") << height << "x" << width << " '" << frame << "'";
+            }
+}
+
 TEST(Xbxx, EachRingPaintsTopRowLeftColumnBottomRowRightColumnThenPauses) {
     rig r;
     call_log log(r);
-    // Spaces over spaces: only the attribute changes show, one fill_rect call at a time.
+    // Spaces over spaces: only the attribute changes show, one rectangle fill at a time.
     xbxx(r, {0, 0, 4, 4}, 0x1F, 0, num(0), str("         "), num(0));
-    EXPECT_EQ(log.text(), "fffff(0)ffff(0)ffff");
+    EXPECT_EQ(log.text(), "fpppp(0)pppp(0)pppp" + frame_writes({0, 0, 4, 4}));
     const std::vector<std::string> expected = {
         "2,2", "", "", "",                                                  // ring 1: the centre cell
         "1,1 1,2 1,3", "2,1 3,1", "3,2 3,3", "2,3",                         // ring 2
         "0,0 0,1 0,2 0,3 0,4", "1,0 2,0 3,0 4,0", "4,1 4,2 4,3 4,4", "1,4 2,4 3,4",  // the box
     };
-    EXPECT_EQ(log.paints(), expected);
+    std::vector<std::string> paints = log.paints();
+    ASSERT_EQ(paints.size(), expected.size() + 16);
+    paints.resize(expected.size());  // the frame's spaces change nothing
+    EXPECT_EQ(paints, expected);
 }
 
 TEST(Xbxx, StretchAlongTheCentreColumnPaintsTopBeforeBottom) {
@@ -373,7 +403,7 @@ TEST(Xbxx, EachPauseCountsCeilOfDelayOverFiveSteps) {
         rig r;
         call_log log(r);
         xbxx(r, {5, 10, 7, 12}, 0x1F, 0, num(0), nil(), c.delay);  // one ring, so one pause
-        EXPECT_EQ(log.text(), "fffff(" + std::to_string(c.steps) + ")ffff") << c.steps;
+        EXPECT_EQ(log.text(), "fpppp(" + std::to_string(c.steps) + ")pppp" + frame_writes({5, 10, 7, 12})) << c.steps;
     }
 }
 
@@ -447,12 +477,11 @@ TEST(Xbxx, ShadowFallsTowardsTheKeypadCornerAndIsCutAtThePage) {
         }
         EXPECT_TRUE(r.screen.guards_intact()) << c.what;
     }
-    // A shadow costs its two fill_rect calls even when nothing of it is on the page.
+    // The mode is asked once, whatever the shadow.
     for (double position : {1.0, 3.0, 7.0, 9.0, 0.0, 5.0, 2.0, -7.0}) {
         rig r;
         xbxx(r, {0, 0, 0, 0}, 0x1F, position, num(8), nil(), num(0));
-        const bool shadow = position == 1 || position == 3 || position == 7 || position == 9;
-        EXPECT_EQ(r.screen.mode_queries(), shadow ? 7u : 5u) << position;
+        EXPECT_EQ(r.screen.mode_queries(), 1u) << position;
     }
 }
 

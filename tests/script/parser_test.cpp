@@ -72,6 +72,16 @@ TEST(Parser, SkippedArgumentsPassNilAndCount) {
     }
 }
 
+TEST(Parser, EachNameAsWrittenIsResolvedOnceAndEveryUnknownUseReported) {
+    std::string src;
+    for (int k = 0; k < 50; ++k) src += "PRNT(1, 2, 'x', 7)\nATT(1, 2, 3, 4, 5)\n";
+    const parse_result r = parse(src + "Nope(1)\nNope(2)\nprnt(1)", "t.prg");
+    ASSERT_EQ(r.prog.callees.size(), 4u);
+    ASSERT_EQ(r.prog.statements.size(), 103u);
+    EXPECT_EQ(errors_of("Nope(1)\nx := Nope(Nope(2))"),
+              "1:1: unknown function Nope\n2:6: unknown function Nope\n2:11: unknown function Nope");
+}
+
 TEST(Parser, NamesAreCaseInsensitiveOnTenCharacters) {
     const parse_result r = parse("prnt(1)\nPrNt(1)\nSaveScreenXYZ()\nsubstr('a', 1)\n"
                                  "abcdefghij1 := 1\nABCDEFGHIJ2 := 2\nother := 3",

@@ -7,3 +7,9 @@ set_tests_properties(term.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 L
 add_test(NAME term.demo_screen
   COMMAND bash -c "diff -u \"$1\" <(\"$0\" demo --text)" $<TARGET_FILE:scrfx_cli> ${CMAKE_CURRENT_LIST_DIR}/demo_screen.txt)
 set_tests_properties(term.demo_screen PROPERTIES TIMEOUT 60 LABELS term)
+
+# The live view where a run does not simply end: a runtime error, input not a terminal, a small
+# or large window, signals in the last statement and during the restore.
+add_test(NAME term.tmux_view
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_view.sh $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(term.tmux_view PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS term)

@@ -21,6 +21,10 @@ public:
     virtual ~observer() = default;
     virtual void on_pause(const adapter& a, std::uint32_t steps) = 0;
     virtual void on_call_end(const adapter&) {}
+    // Whether it wants the pauses of no counting steps too (an animation at delay 0 pauses
+    // thousands of times). While no observer does, the library is not asked to tell them, and an
+    // animation nobody can watch runs at the speed of its drawing.
+    virtual bool wants_zero_pauses() const noexcept { return true; }
 };
 
 class adapter {
@@ -66,13 +70,30 @@ public:
     void set_cancel_flag(const volatile std::sig_atomic_t* flag) noexcept { cancel_ = flag; }
     bool cancelled() const noexcept { return cancel_ && *cancel_ != 0; }
 
+    // Observers are asked whether they want pauses of no steps when they are added; the answer
+    // holds while they stay.
     void add_observer(observer* o);
     void remove_observer(observer* o);
 
+    // Tell the pauses of no steps even when no observer wants them, for a harness that counts
+    // every pause the library makes.
+    void keep_zero_pauses(bool on) noexcept;
+    // Whether the library is asked to tell pauses of no steps now.
+    bool zero_pauses_told() const noexcept { return (ops_.flags & SCRFX_SCREEN_ZERO_PAUSES) != 0; }
+
     // Bracket one library call; pacing is accumulated over the whole call so short pauses
     // add up without drift. Brackets may nest; the outermost one is the call.
-    void begin_call() noexcept;
-    void end_call();
+    void begin_call() noexcept {
+        if (call_depth_++ != 0) return;
+        paced_ns_ = 0;
+        // Reading the clock is most of what an unpaced call costs, so only a paced call does.
+        clock_started_ = step_ns_ != 0;
+        if (clock_started_) call_start_ = std::chrono::steady_clock::now();
+    }
+    void end_call() {
+        if (call_depth_ != 0) --call_depth_;
+        for (observer* o : observers_) o->on_call_end(*this);
+    }
     // The library's pause signal.
     void pause(std::uint32_t steps);
 
@@ -88,6 +109,7 @@ private:
     static std::uint8_t op_video_mode(void* ctx);
     static std::uint8_t* op_segment_page(void* ctx, std::uint16_t segment);
     static void op_paused(void* ctx, std::uint32_t steps);
+    void update_flags() noexcept;
 
     unsigned mode_ = 3;
     segment_memory colour_{};
@@ -103,6 +125,7 @@ private:
     std::uint64_t pacing_sleeps_ = 0;
     unsigned call_depth_ = 0;
     std::vector<observer*> observers_;
+    bool keep_zero_pauses_ = false;
     scrfx_screen_ops ops_{};
 };
 

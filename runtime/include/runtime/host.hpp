@@ -15,9 +15,17 @@ namespace scrfx::rt {
 // A library function as the host calls it: its name and entry point in the library's table.
 using library_function = scrfx::symbol;
 
+// The conversion of numbers beyond 64-bit integers, NaN and infinities included.
+std::int16_t to_int16_large(double d) noexcept;
+
 // host_param_int's conversion: truncate toward zero, reduce modulo 65536 exactly, read as
-// signed 16-bit; NaN and infinities give 0.
-std::int16_t to_int16(double d) noexcept;
+// signed 16-bit; NaN and infinities give 0. Script numbers are nearly always small: converting
+// to 64 bits truncates toward zero exactly, and the low 16 bits are the value modulo 65536.
+inline std::int16_t to_int16(double d) noexcept {
+    if (d > -9.2e18 && d < 9.2e18)  // false for NaN
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int64_t>(d)));
+    return to_int16_large(d);
+}
 
 class host {
 public:

@@ -90,6 +90,11 @@ private:
     storage v_;
 };
 
+inline const value& value::deref() const noexcept {
+    if (const reference* r = std::get_if<reference>(&v_); r && r->target) return r->target->deref();
+    return *this;
+}
+
 // Type code of a value without the reference bit.
 int base_type_code(const value& v) noexcept;
 

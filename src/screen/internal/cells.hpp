@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/binding.hpp"
+#include "screen/internal/words.hpp"
 #include <scrfx/screen/screen.hpp>
 
 #ifdef SCRFX_COUNT_CELL_WRITES
@@ -35,6 +36,11 @@ inline page_ref page_for_mode(unsigned mode) noexcept {
     const word segment = segment_for_mode(mode);
     return {s->segment_page(s->ctx, segment), segment, s};
 }
+
+// What every drawing call does first: asks the BIOS for the mode, which is also the call's
+// result, and finds the page it selects. Once per call: the mode cannot change during a call,
+// so the inner rectangle fills use the page found here.
+inline page_ref call_page() noexcept { return page_for_mode(get_video_mode()); }
 
 // Inclusive unsigned rectangle.
 struct rect {
@@ -91,18 +97,27 @@ constexpr bool clip_to_page(rect& r) noexcept {
     return true;
 }
 
-// Calls run(first cell, cell count) for each stretch of consecutive cells of an on-page rectangle:
-// one per row, or a single one when the rows span the page's width and so follow each other.
-// Plain indices, not 16-bit offsets: nothing here can wrap, and full-width indices let the
-// compiler turn a stretch into wide stores.
-template <class Run>
-inline void for_each_run(std::uint8_t* page, const rect& r, Run run) noexcept {
+// Calls op(cell) for every cell of an on-page rectangle, in rows from the top, each row from the
+// left. A rectangle as wide as the page is one run of consecutive cells, and a single column
+// steps from row to row without a row loop's set-up; other rows are runs the compiler turns into
+// wide stores. Plain indices, not 16-bit offsets: nothing here can wrap.
+template <class Op>
+inline void for_each_cell(std::uint8_t* page, const rect& r, Op op) noexcept {
+    std::uint8_t* const first = page + std::size_t{r.top} * row_bytes + std::size_t{r.left} * 2u;
+    const std::size_t rows = std::size_t{r.bottom} - r.top + 1;
     const std::size_t width = std::size_t{r.right} - r.left + 1;
     if (width == page_cols) {
-        run(page + std::size_t{r.top} * row_bytes, width * (std::size_t{r.bottom} - r.top + 1));
-        return;
+        std::uint8_t* const end = first + rows * row_bytes;
+        for (std::uint8_t* cell = first; cell != end; cell += 2) op(cell);
+    } else if (width == 1) {
+        std::uint8_t* const end = first + rows * row_bytes;
+        for (std::uint8_t* cell = first; cell != end; cell += row_bytes) op(cell);
+    } else {
+        for (std::size_t k = 0; k != rows; ++k) {
+            std::uint8_t* const row = first + k * row_bytes;
+            for (std::size_t c = 0; c != width; ++c) op(row + 2 * c);
+        }
     }
-    for (std::size_t row = r.top; row <= r.bottom; ++row) run(page + row * row_bytes + r.left * 2u, width);
 }
 
 // The painting loops of ATT and fill_rect on an already clipped rectangle.
@@ -115,31 +130,50 @@ inline void paint_attr(const page_ref& p, const rect& r, std::uint8_t attr) noex
     std::uint16_t keep, with_attr;
     std::memcpy(&keep, keep_bytes, sizeof keep);
     std::memcpy(&with_attr, attr_bytes, sizeof with_attr);
-    for_each_run(page, r, [page, keep, with_attr](std::uint8_t* cell, std::size_t n) {
-        for (; n != 0; --n, cell += 2) {
-            SCRFX_CELL_WRITTEN(static_cast<word>(cell - page));
-            std::uint16_t v;
-            std::memcpy(&v, cell, sizeof v);
-            v = static_cast<std::uint16_t>((v & keep) | with_attr);
-            std::memcpy(cell, &v, sizeof v);
-        }
+    for_each_cell(page, r, [page, keep, with_attr](std::uint8_t* cell) {
+        SCRFX_CELL_WRITTEN(static_cast<word>(cell - page));
+        std::uint16_t v;
+        std::memcpy(&v, cell, sizeof v);
+        v = static_cast<std::uint16_t>((v & keep) | with_attr);
+        std::memcpy(cell, &v, sizeof v);
     });
     changed(p, r, SCRFX_CELL_ATTR);
 }
 
-inline void paint_both(const page_ref& p, const rect& r, std::uint8_t ch, std::uint8_t attr) noexcept {
-    std::uint8_t* const page = p.cells;
-    // Both bytes as one 16-bit store per cell, built once: the bytes lie character first.
+// Both bytes of a cell as one 16-bit value: the bytes lie character first.
+inline std::uint16_t cell_pattern(std::uint8_t ch, std::uint8_t attr) noexcept {
     const std::uint8_t bytes[2] = {ch, attr};
     std::uint16_t pattern;
     std::memcpy(&pattern, bytes, sizeof pattern);
-    for_each_run(page, r, [page, pattern](std::uint8_t* cell, std::size_t n) {
-        for (; n != 0; --n, cell += 2) {
-            SCRFX_CELL_WRITTEN(static_cast<word>(cell - page));
-            std::memcpy(cell, &pattern, sizeof pattern);
-        }
+    return pattern;
+}
+
+inline void paint_both(const page_ref& p, const rect& r, std::uint8_t ch, std::uint8_t attr) noexcept {
+    std::uint8_t* const page = p.cells;
+    // One 16-bit store per cell, its pattern built once.
+    const std::uint16_t pattern = cell_pattern(ch, attr);
+    for_each_cell(page, r, [page, pattern](std::uint8_t* cell) {
+        SCRFX_CELL_WRITTEN(static_cast<word>(cell - page));
+        std::memcpy(cell, &pattern, sizeof pattern);
     });
     changed(p, r, SCRFX_CELL_BOTH);
+}
+
+// fill_rect on a page already found, for the box functions, which find theirs once per call.
+inline void fill_on(const page_ref& p, word top, word left, word bottom, word right, word attr, word fill) noexcept {
+    rect r{top, left, bottom, right};
+    if (!p || !clip_to_page(r)) return;
+    if (fill == 0)
+        paint_attr(p, r, low_byte(attr));
+    else
+        paint_both(p, r, low_byte(fill), low_byte(attr));
+}
+
+// True when a pause of no steps is told to nobody: an animation at delay 0 may then leave its
+// pauses out.
+inline bool zero_pauses_unseen() noexcept {
+    const scrfx_screen_ops* s = bound_screen();
+    return !s || !s->paused || !(s->flags & SCRFX_SCREEN_ZERO_PAUSES);
 }
 
 // Tells the adapter that an animation paused for steps counting steps.

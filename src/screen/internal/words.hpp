@@ -5,18 +5,19 @@
 #include <cstdint>
 
 #include <scrfx/host/extend.hpp>
+#include "host/binding.hpp"
 
 namespace scrfx::detail {
 
 // The signed 16-bit integer a script passed, as an unsigned coordinate: -1 is 65535.
-inline word param_word(int n) noexcept { return static_cast<word>(host_param_int(n)); }
+inline word param_word(int n) noexcept { return static_cast<word>(param_int(n)); }
 
 // Only the low 8 bits of an attribute parameter are stored.
-inline std::uint8_t param_attr(int n) noexcept { return static_cast<std::uint8_t>(host_param_int(n)); }
+inline std::uint8_t param_attr(int n) noexcept { return static_cast<std::uint8_t>(param_int(n)); }
 
 // The shadow attribute of BXX and XBXX: a value below 0 as a signed 16-bit integer means 7.
 inline word param_shadow_attr(int n) noexcept {
-    const sword attr = host_param_int(n);
+    const sword attr = param_int(n);
     return attr < 0 ? word{7} : static_cast<word>(attr);
 }
 

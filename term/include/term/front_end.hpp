@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "pc/adapter.hpp"
 #include "term/colour.hpp"
@@ -22,7 +23,12 @@ struct live_options {
     std::optional<std::chrono::milliseconds> hold;
     // Called from the SIGINT handler as well (async-signal-safe), see session.
     void (*also_on_interrupt)() noexcept = nullptr;
+    // What the window title calls the run while the view is up, e.g. "demo" or "menu.prg".
+    std::string name;
 };
+
+// How the script stopped: a runtime error keeps its screen as an ending does; a stop keeps nothing.
+enum class run_end { completed, error, stopped };
 
 // The step length the live view gives counting steps unless told otherwise: the demo's
 // exploding dialog then opens in about a quarter of a second and its restore closes in half a one.
@@ -41,15 +47,19 @@ public:
     bool interrupted() const noexcept { return session::interrupted(); }
 
     // Shows the final page and holds it as the options say (not after Ctrl-C, nor when the
-    // script failed: its message should not wait for a key), then gives the terminal back.
-    // Output of the script and error messages go out after this, never inside the picture.
-    // Idempotent; the destructor calls it.
-    void finish(bool completed = true);
+    // run was stopped), with a hint how to leave, then gives the terminal back. Output of the
+    // script and error messages go out after this, never inside the picture. Idempotent; the
+    // destructor calls it.
+    void finish(run_end how = run_end::completed);
+
+    // The hint while the final page is held: how it ends, and that an error is told after it.
+    static std::string hold_hint(run_end how, bool keys, std::optional<std::chrono::milliseconds> hold);
 
 private:
     class observer;
     void fit();
     void frame();
+    void show_hint();
 
     pc::adapter& screen_;
     live_options options_;
@@ -58,6 +68,10 @@ private:
     fd_sink out_;
     std::unique_ptr<observer> observer_;
     bool too_small_ = false;  // resized below 80x25: a notice instead of a clipped picture
+    int hint_row_ = -1;       // the terminal row under the picture, if there is one
+    int hint_col_ = 0;        // the picture's first column
+    std::string title_;
+    std::string hint_;        // shown under the picture while it is held
     bool finished_ = false;
 };
 

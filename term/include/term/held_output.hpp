@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,17 +21,23 @@ public:
     // Keeps the line and a newline.
     void add(std::string_view line);
     std::size_t in_memory() const noexcept { return memory_.size(); }
-    // Writes everything held to `out`, in order, and forgets it; false when some of it was lost.
-    bool write_to(std::FILE* out);
+    // Writes everything held to `out`, in order, and forgets it. When some of it was lost, says
+    // how much and why: a line is either written whole or counted as lost.
+    std::optional<std::string> write_to(std::FILE* out);
 
 private:
-    void spill(std::string_view bytes);
+    void open_file();
+    void spill(std::string_view line);
+    void drop(std::size_t lines, int error);
 
     std::size_t limit_;
     std::string memory_;
-    std::FILE* file_ = nullptr;  // once open, it holds everything after what is in memory_
-    bool no_file_ = false;  // no temporary file could be made
-    bool lost_ = false;
+    int fd_ = -1;                // once open, it holds everything after what is in memory_
+    bool no_file_ = false;       // no temporary file could be made
+    std::size_t spilled_ = 0;    // bytes of whole lines in the file
+    std::size_t lines_ = 0;      // lines added since the last write_to
+    std::size_t lost_lines_ = 0;
+    int held_error_ = 0;         // why the file took no more
 };
 
 }  // namespace scrfx::term

@@ -19,6 +19,7 @@ public:
 
     void on_pause(const pc::adapter& a, std::uint32_t steps) override;
     void on_call_end(const pc::adapter& a) override;
+    bool wants_zero_pauses() const noexcept override { return false; }  // they are not shown
 
     // Sends the page now (after a resume or at the end of the script).
     void show(const pc::adapter& a);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace scrfx::term {
 
@@ -27,6 +28,14 @@ std::string too_small_message(terminal_size have);
 // The byte sequences the session sends, exposed for tests.
 inline constexpr char setup_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 inline constexpr char restore_sequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// Around them where the terminal takes a title: the title pushed on xterm's title stack after the
+// setup, and before the restore emptied (for a terminal without the stack) and popped.
+inline constexpr char title_save_sequence[] = "\x1b[22;2t";
+inline constexpr char title_restore_sequence[] = "\x1b]2;\x1b\\\x1b[23;2t";
+
+// Whether a terminal of type `term` (TERM) shows a title set with OSC 2 rather than printing the
+// sequence's text: not the Linux console, nor a dumb terminal.
+bool takes_title(const char* term) noexcept;
 
 // Only one session exists at a time: signal handlers reach it through process-wide state.
 class session {
@@ -54,6 +63,12 @@ public:
     // repaint whenever the picture must be sent again meanwhile. Keys pressed before the call
     // do not count. Without a terminal to read keys from, only `hold` is waited for.
     void wait(std::optional<std::chrono::milliseconds> hold, const std::function<void()>& repaint);
+
+    // True when wait() can see a key: the input is a terminal.
+    static bool reads_keys() noexcept;
+    // Sets the window title while the session lasts, where the terminal takes one; control
+    // characters in `text` are shown as '?'.
+    void set_title(std::string_view text);
 
     int out_fd() const noexcept { return out_fd_; }
     int in_fd() const noexcept { return in_fd_; }

@@ -1,0 +1,13 @@
+* Off the edges: rectangles are cut, PRNT runs through consecutive cells, XBXX moves its box on.
+ATT(0, 0, 24, 79, 0x07, "·")
+XBXX(30, 30, 8, 52, 0x1F, 0, 0, "", 0)
+PRNT(2, 32, "XBXX(30, 30, 8, 52)", 0x1F)
+PRNT(3, 32, "top 30 became 0", 0x1F)
+BXX(11, 66, 15, 85, 0x2F, 0, 0, "╔═╗║╝═╚║ ")
+PRNT(13, 68, "BXX(11, 66,", 0x2F)
+PRNT(14, 68, "15, 85)", 0x2F)
+ATT(20, 4, 30, 30, 0x4E, "#")
+PRNT(19, 4, "ATT(20, 4, 30, 30, 0x4E, " + CHR(34) + "#" + CHR(34) + ")", 0x07)
+PRNT(3, -1, "<>", 0x70)
+PRNT(5, 2, "PRNT(3, -1, " + CHR(34) + "<>" + CHR(34) + ")", 0x07)
+PRNT(24, 48, "PRNT(24, 48, ...) stops at the last cell", 0x70)

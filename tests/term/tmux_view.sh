@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The live view in a real terminal (tmux) where a run does not simply end: a runtime error, a
+# key wait without a terminal on standard input, a window too small or larger than the page,
+# signals in the last statement and while the terminal is being given back.
+#   tmux_view.sh SCRFX
+set -uo pipefail
+scrfx=$(realpath "$1")
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipping the terminal test"
+  exit 77
+fi
+
+sock="scrfx-view-$$-$RANDOM"
+work=$(mktemp -d)
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -t t -p 2>/dev/null
+  exit 1
+}
+
+# Waits up to 15 s until the pane's text contains $1 (a fixed string).
+wait_for_text() {
+  for _ in $(seq 150); do
+    tm capture-pane -t t -p | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the pane never showed '$1'"
+}
+
+# Waits up to 15 s until tmux reports $2 for the format $1.
+wait_for_state() {
+  for _ in $(seq 150); do
+    [ "$(tm display-message -t t -p "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 stayed '$(tm display-message -t t -p "$1")', expected '$2'"
+}
+
+shell_is_back() {
+  wait_for_text "$1"
+  wait_for_state '#{alternate_on}' 0
+  wait_for_state '#{cursor_flag}' 1
+}
+
+# Runs a command line in the pane after clearing it; the pid of scrfx lands in $work/pid.
+run_in_pane() {
+  rm -f "$work/pid"
+  tm send-keys -t t "clear; bash -c 'echo \$\$ > $work/pid; exec $1'; echo rc=\$?" Enter
+  for _ in $(seq 150); do [ -s "$work/pid" ] && return 0; sleep 0.1; done
+  fail "the command did not start"
+}
+
+tm new-session -d -s t -x 100 -y 30 "env PS1='$ ' TERM=xterm-256color bash --norc --noprofile" || fail "tmux did not start"
+tm set-option -t t status off >/dev/null
+tm set-option -t t -g allow-rename off >/dev/null
+wait_for_text '$'
+printf '\033]2;the shell title\033\\' > "$(tm display-message -t t -p '#{pane_tty}')"
+wait_for_state '#{pane_title}' 'the shell title'
+
+# 1. A runtime error keeps the screen as it stood: held until a key, with a hint under the
+#    picture and in the title; the error comes after, with the script's printed line.
+cat > "$work/error.prg" <<'PRG'
+? "printed before the error"
+BXX(5, 10, 15, 50, 0x1F, 3, 0x08, "")
+PRNT(10, 15, "drawn before the error", 0x1E)
+? x
+PRG
+run_in_pane "$scrfx run $work/error.prg --step-ns 0"
+wait_for_text "drawn before the error"
+wait_for_state '#{alternate_on}' 1
+wait_for_text "stopped at an error, told after this screen; any key ends"
+# 100x30: the picture fills rows 3 to 27, the hint is on row 28 (1-based).
+row=$(tm capture-pane -t t -p | grep -n "any key ends" | cut -d: -f1)
+[ "$row" = 28 ] || fail "the hint is on row $row, not under the picture"
+wait_for_state '#{pane_title}' "scrfx — $work/error.prg — stopped at an error, told after this screen; any key ends"
+sleep 0.5
+[ "$(tm display-message -t t -p '#{alternate_on}')" = 1 ] || fail "the screen at the error was not held"
+tm send-keys -t t q
+shell_is_back "rc=1"
+capture=$(tm capture-pane -t t -p)
+grep -qx "printed before the error" <<<"$capture" || fail "the printed line was lost"
+grep -qF "error.prg:4:3: error: variable 'x' is used before it is assigned" <<<"$capture" || fail "no error message"
+wait_for_state '#{pane_title}' 'the shell title'
+echo "ok: a runtime error held its screen with a hint, then told the error; the title came back"
+
+# 2. Standard input not a terminal: the key wait reads the terminal, not the end of /dev/null.
+printf 'PRNT(12, 30, "waiting for a key", 0x70)\n' > "$work/wait.prg"
+run_in_pane "$scrfx run $work/wait.prg < /dev/null"
+wait_for_text "waiting for a key"
+wait_for_text "any key ends"
+sleep 1
+[ "$(tm display-message -t t -p '#{alternate_on}')" = 1 ] || fail "with stdin from /dev/null the screen was not held"
+tm send-keys -t t x
+shell_is_back "rc=0"
+echo "ok: with standard input from /dev/null a key on the terminal ended the final screen"
+
+# 3. Interrupted in the last statement, in the live view: 130, naming it.
+printf 'IMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)\n' > "$work/last.prg"
+run_in_pane "$scrfx run $work/last.prg --step-ns 1000000"
+wait_for_state '#{alternate_on}' 1
+sleep 0.3
+tm send-keys -t t C-c
+shell_is_back "rc=130"
+tm capture-pane -t t -p | grep -qF "last.prg:1:1: error: interrupted" || fail "the interrupt did not name the statement"
+echo "ok: Ctrl-C in the last statement exits 130 and names it"
+
+# 4. SIGHUP in the live view stops the run and keeps the printed line.
+printf '? "held line"\nIMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)\n' > "$work/hup.prg"
+run_in_pane "$scrfx run $work/hup.prg --step-ns 1000000"
+wait_for_state '#{alternate_on}' 1
+sleep 0.3
+kill -HUP "$(cat "$work/pid")"
+shell_is_back "rc=130"
+tm capture-pane -t t -p | grep -qx "held line" || fail "SIGHUP lost the held line"
+echo "ok: SIGHUP in the live view kept the printed line"
+
+# 5. A second signal while the terminal is being given back (held up by Ctrl-S): the terminal
+#    still comes back whole once output flows again.
+run_in_pane "$scrfx run $work/wait.prg --hold 60"
+wait_for_text "waiting for a key"
+tm send-keys -t t C-s
+sleep 0.3
+kill -TERM "$(cat "$work/pid")"
+sleep 0.3
+kill -TERM "$(cat "$work/pid")" 2>/dev/null
+sleep 0.3
+tm send-keys -t t C-q
+shell_is_back "rc=143"
+tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(echo|icanon)' | tr '\n' ' '; echo" Enter
+wait_for_text "echo"
+modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
+[ "$modes" = "icanon echo" ] || fail "the terminal modes were left as '$modes'"
+echo "ok: a second SIGTERM during a held-up restore left the terminal whole"
+
+# 6. A window smaller than the page: the page is printed, and the note after it, last.
+tm resize-window -t t -x 70 -y 20 2>/dev/null || tm resize-pane -t t -x 70 -y 20
+printf 'PRNT(0, 0, "page first", 7)\n' > "$work/small.prg"
+tm send-keys -t t "clear; tmux -L $sock clear-history; '$scrfx' run $work/small.prg; echo rc=\$?" Enter
+wait_for_text "rc=0"
+# Joined where the 80-column lines wrapped, with what scrolled off the top.
+text=$(tm capture-pane -t t -p -J -S - | grep -v '^ *$')
+note="scrfx: the terminal is 70×20 (columns×rows); the live view needs at least 80×25, so it is not shown"
+[ "$(grep -n -F "page first" <<<"$text" | cut -d: -f1)" -lt "$(grep -n -F "$note" <<<"$text" | cut -d: -f1)" ] ||
+  fail "the note did not come after the page"
+[ "$(tail -n 3 <<<"$text" | head -n 1)" = "$note" ] || fail "the note is not the last line before the prompt"
+echo "ok: in a small window the page came first and the note last"
