@@ -46,12 +46,12 @@ PROCEDURE Main( cDump )
    IMBOX(24, 79, 24, 79, hold, 1200)
 
    // Stock on hand: fields of the item records picked out with TAKEOUT, the name column as wide
-   // as BIGELEM says the longest name is
-   r1 := "1001;Ribbon, Epson LX-800;24;3.95"
+   // as BIGELEM says the longest name is; a ';' at the end of a line continues a long call
+   r1 := "1001;Ribbon, Corvin DM-9;24;3.95"
    r2 := U('1002;Diskettes 3½" HD, box 10;6;12.50')
    r3 := "1003;Paper, listing 11x15;40;18.90"
-   r4 := "1004;Toner, HP LaserJet II;3;89.00"
-   r5 := "1005;Mouse, Microsoft serial;11;59.95"
+   r4 := "1004;Toner, Lumetra LP-2;3;89.00"
+   r5 := "1005;Mouse, Quillon serial;11;59.95"
    n1 := TAKEOUT(r1, ";", 2)
    n2 := TAKEOUT(r2, ";", 2)
    n3 := TAKEOUT(r3, ";", 2)
@@ -65,19 +65,24 @@ PROCEDURE Main( cDump )
    PRNT(4, 2, U("╟") + REPLICATE(U("─"), 45) + U("╢"), 0x1F)
    q := TAKEOUT(r1, ";", 3)
    p := TAKEOUT(r1, ";", 4)
-   PRNT(5, 4, TAKEOUT(r1, ";", 1) + "  " + n1 + SPACE(w - LEN(n1)) + "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1F)
+   PRNT(5, 4, TAKEOUT(r1, ";", 1) + "  " + n1 + SPACE(w - LEN(n1)) + ;
+        "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1F)
    q := TAKEOUT(r2, ";", 3)
    p := TAKEOUT(r2, ";", 4)
-   PRNT(6, 4, TAKEOUT(r2, ";", 1) + "  " + n2 + SPACE(w - LEN(n2)) + "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1E)
+   PRNT(6, 4, TAKEOUT(r2, ";", 1) + "  " + n2 + SPACE(w - LEN(n2)) + ;
+        "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1E)
    q := TAKEOUT(r3, ";", 3)
    p := TAKEOUT(r3, ";", 4)
-   PRNT(7, 4, TAKEOUT(r3, ";", 1) + "  " + n3 + SPACE(w - LEN(n3)) + "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1F)
+   PRNT(7, 4, TAKEOUT(r3, ";", 1) + "  " + n3 + SPACE(w - LEN(n3)) + ;
+        "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1F)
    q := TAKEOUT(r4, ";", 3)
    p := TAKEOUT(r4, ";", 4)
-   PRNT(8, 4, TAKEOUT(r4, ";", 1) + "  " + n4 + SPACE(w - LEN(n4)) + "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1E)
+   PRNT(8, 4, TAKEOUT(r4, ";", 1) + "  " + n4 + SPACE(w - LEN(n4)) + ;
+        "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1E)
    q := TAKEOUT(r5, ";", 3)
    p := TAKEOUT(r5, ";", 4)
-   PRNT(9, 4, TAKEOUT(r5, ";", 1) + "  " + n5 + SPACE(w - LEN(n5)) + "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1F)
+   PRNT(9, 4, TAKEOUT(r5, ";", 1) + "  " + n5 + SPACE(w - LEN(n5)) + ;
+        "  " + SPACE(3 - LEN(q)) + q + "  " + SPACE(6 - LEN(p)) + p, 0x1F)
    PRNT(10, 4, "Below reorder level:", 0x17)
    PRNT(10, 25, "yellow", 0x1E)
    IMBOX(24, 79, 24, 79, hold, 800)
@@ -91,23 +96,27 @@ PROCEDURE Main( cDump )
    PRNT(2, 55, " Today's sales ", 0x2E)
    c := TAKEOUT(s1, ";", 2)
    a := TAKEOUT(s1, ";", 3)
-   PRNT(3, 54, TAKEOUT(s1, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + SPACE(6 - LEN(a)) + a, 0x2F)
+   PRNT(3, 54, TAKEOUT(s1, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + ;
+        SPACE(6 - LEN(a)) + a, 0x2F)
    c := TAKEOUT(s2, ";", 2)
    a := TAKEOUT(s2, ";", 3)
-   PRNT(4, 54, TAKEOUT(s2, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + SPACE(6 - LEN(a)) + a, 0x2F)
+   PRNT(4, 54, TAKEOUT(s2, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + ;
+        SPACE(6 - LEN(a)) + a, 0x2F)
    c := TAKEOUT(s3, ";", 2)
    a := TAKEOUT(s3, ";", 3)
-   PRNT(5, 54, TAKEOUT(s3, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + SPACE(6 - LEN(a)) + a, 0x2F)
+   PRNT(5, 54, TAKEOUT(s3, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + ;
+        SPACE(6 - LEN(a)) + a, 0x2F)
    c := TAKEOUT(s4, ";", 2)
    a := TAKEOUT(s4, ";", 3)
-   PRNT(6, 54, TAKEOUT(s4, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + SPACE(6 - LEN(a)) + a, 0x2F)
+   PRNT(6, 54, TAKEOUT(s4, ";", 1) + " " + c + SPACE(9 - LEN(c)) + " " + ;
+        SPACE(6 - LEN(a)) + a, 0x2F)
    PRNT(7, 52, U("├") + REPLICATE(U("─"), 24) + U("┤"), 0x2F)
    PRNT(8, 54, "4 sales    not posted", 0x2F)
    IMBOX(24, 79, 24, 79, hold, 800)
 
    // The reorder list: what to buy, and from whom
-   o1 := "1002;Verbatim UK;20 boxes"
-   o2 := "1004;Hewlett-Packard;6"
+   o1 := "1002;Dorrell Media;20 boxes"
+   o2 := "1004;Lumetra Systems;6"
    BXX(15, 3, 21, 36, 0x30, 9, 0x08, U("╒═╕│╛═╘│ "))
    PRNT(15, 5, " Reorder list ", 0x3F)
    PRNT(16, 5, "Item  Supplier        Order", 0x31)
@@ -143,13 +152,15 @@ PROCEDURE Main( cDump )
    PRNT(7, 33, " Daily close ", 0x4E)
    PRNT(9, 19, "Posting the sales of 22-Dec-1993 to the", 0x4F)
    PRNT(10, 19, "ledger:", 0x4F)
-   PRNT(11, 21, TAKEOUT(s1, ";", 1) + "  " + TAKEOUT(s2, ";", 1) + "  " + TAKEOUT(s3, ";", 1) + "  " + TAKEOUT(s4, ";", 1), 0x4E)
+   PRNT(11, 21, TAKEOUT(s1, ";", 1) + "  " + TAKEOUT(s2, ";", 1) + "  " + ;
+         TAKEOUT(s3, ";", 1) + "  " + TAKEOUT(s4, ";", 1), 0x4E)
    PRNT(13, 36, "   OK   ", 0x2F)
    IMBOX(24, 79, 24, 79, hold, 6000)
    IMBOX(7, 16, 16, 64, under, 4)
 
    PRNT(8, 54, U("4 sales    posted √   "), 0x2E)
    IMBOX(24, 79, 24, 79, hold, 800)
+
    IF Empty( cDump )
       Inkey( 0 )
    ELSE
