@@ -113,7 +113,7 @@ echo "ok: Ctrl-C in the last statement exits 130 and names it"
 printf '? "held line"\nIMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)\n' > "$work/hup.prg"
 run_in_pane "$scrfx run $work/hup.prg --step-ns 1000000"
 wait_for_state '#{alternate_on}' 1
-sleep 0.3
+sleep 0.5
 kill -HUP "$(cat "$work/pid")"
 shell_is_back "rc=130"
 tm capture-pane -t t -p | grep -qx "held line" || fail "SIGHUP lost the held line"
@@ -124,9 +124,9 @@ echo "ok: SIGHUP in the live view kept the printed line"
 run_in_pane "$scrfx run $work/wait.prg --hold 60"
 wait_for_text "waiting for a key"
 tm send-keys -t t C-s
-sleep 0.3
+sleep 0.5
 kill -TERM "$(cat "$work/pid")"
-sleep 0.3
+sleep 0.5
 kill -TERM "$(cat "$work/pid")" 2>/dev/null
 sleep 0.3
 tm send-keys -t t C-q
