@@ -10,6 +10,28 @@ namespace scrfx::cli {
 
 namespace {
 
+// An argument as a message shows it: in quotes, with control bytes as \xNN, so a newline or an
+// escape sequence in a command line can neither break the one-line message nor reach the terminal.
+std::string quoted(std::string_view s) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '\'';
+    return out;
+}
+
 // A whole number in decimal or 0x hex, within 0..max.
 std::optional<std::uint64_t> parse_whole(std::string_view s, std::uint64_t max) {
     int base = 10;
@@ -32,7 +54,7 @@ std::optional<std::string> set_to(options& o, std::string_view) {
 
 std::optional<std::string> set_mode(options& o, std::string_view v) {
     const auto n = parse_whole(v, 255);
-    if (!n) return "--mode needs a video mode 0 to 255, not '" + std::string(v) + "'";
+    if (!n) return "--mode needs a video mode 0 to 255, not " + quoted(v);
     o.mode = static_cast<unsigned>(*n);
     return std::nullopt;
 }
@@ -70,7 +92,7 @@ std::optional<std::string> set_font(options& o, std::string_view v) {
 std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     // A second per step is already far slower than any animation wants.
     const auto n = parse_whole(v, 1'000'000'000);
-    if (!n) return "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not '" + std::string(v) + "'";
+    if (!n) return "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not " + quoted(v);
     o.step_ns = *n;
     return std::nullopt;
 }
@@ -80,7 +102,7 @@ std::optional<std::string> set_hold(options& o, std::string_view v) {
     const auto r = std::from_chars(v.data(), v.data() + v.size(), seconds, std::chars_format::fixed);
     // A day is far longer than anyone looks at one screen.
     if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds >= 0 && seconds <= 86400))
-        return "--hold needs a number of seconds 0 to 86400, not '" + std::string(v) + "'";
+        return "--hold needs a number of seconds 0 to 86400, not " + quoted(v);
     o.hold_seconds = seconds;
     return std::nullopt;
 }
@@ -126,7 +148,7 @@ constexpr std::array<option_def, 16> k_options{{
 }};
 
 // Pairs of which one would be ignored, or both would: refused rather than letting the last win.
-constexpr std::array<option_conflict, 15> k_conflicts{{
+constexpr std::array<option_conflict, 14> k_conflicts{{
     {"--text", "--ansi", "each chooses how the final screen is printed"},
     {"--live", "--no-live", "one turns the live view on, the other off"},
     {"--live", "--text", "--text prints the final screen instead of the live view"},
@@ -141,7 +163,6 @@ constexpr std::array<option_conflict, 15> k_conflicts{{
     {"--no-wait", "--text", "--no-wait ends the live view, and --text turns the view off"},
     {"--no-wait", "--ansi", "--no-wait ends the live view, and --ansi turns the view off"},
     {"--blink", "--text", "plain text has no colours to blink", {"--png", "--gif"}},
-    {"--blink", "--quiet", "--quiet prints no final screen to blink", {"--png", "--gif"}},
 }};
 
 constexpr std::array<exit_status_def, 4> k_exit_statuses{{
@@ -176,15 +197,6 @@ const option_def* find_option(std::string_view name) {
     return nullptr;
 }
 
-std::string quoted(std::string_view s) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
 
 bool is_help(std::string_view a) { return a == "--help" || a == "-h"; }
 bool is_version(std::string_view a) { return a == "--version" || a == "-V"; }
