@@ -285,7 +285,7 @@ std::string program_help() {
     append_wrapped(out, "", "'scrfx help COMMAND' or 'scrfx COMMAND --help' shows the options of a command.", 0);
     append_wrapped(out, "",
                    "The live view needs a terminal of at least 80x25; NO_COLOR in the environment turns its "
-                   "colours off.",
+                   "colours off, COLORTERM=truecolor gives it the VGA's exact colours.",
                    0);
     append_exit_statuses(out, for_all);
     out += "\nSee scrfx(1).\n";
