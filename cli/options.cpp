@@ -169,7 +169,7 @@ constexpr std::array<exit_status_def, 4> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
     {exit_usage, "a usage error: the command line is wrong", for_all},
-    {exit_interrupted, "interrupted by Ctrl-C or SIGTERM", for_scripts},
+    {exit_interrupted, "interrupted by Ctrl-C, SIGTERM, SIGHUP or SIGQUIT", for_scripts},
 }};
 
 constexpr std::array<command_spec, 4> k_commands{{
