@@ -5,6 +5,7 @@
 
 #include "picture/font.hpp"
 #include "picture/gif.hpp"
+#include "picture/output_file.hpp"
 #include "picture/png.hpp"
 #include "picture/raster.hpp"
 #include "term/front_end.hpp"
@@ -25,6 +26,10 @@ public:
           hold_ns_(static_cast<std::uint64_t>(std::llround(o.hold_seconds.value_or(default_gif_hold_seconds) * 1e9))) {}
 
     std::optional<std::string> start(pc::adapter& a) override {
+        if (!png_path_.empty())
+            if (auto err = picture::check_writable(png_path_, "PNG")) return err;
+        if (!gif_path_.empty())
+            if (auto err = picture::check_writable(gif_path_, "GIF")) return err;
         auto loaded = picture::load_font(font_path_);
         if (auto* err = std::get_if<std::string>(&loaded)) return *err;
         font_ = std::make_unique<picture::font>(std::get<picture::font>(loaded));
