@@ -20,7 +20,7 @@ std::optional<std::string> check_pictures(const options& o) {
     const char* asked = !o.png_path.empty() ? "--png" : !o.gif_path.empty() ? "--gif" : nullptr;
     if (!asked) return std::nullopt;
     return std::string(asked) +
-           ": this scrfx was built without pictures; libpng and giflib were not found when it was configured "
+           ": this scrfx was built without pictures, which need libpng and giflib "
            "(scripts/install-deps installs them)";
 }
 
@@ -30,8 +30,8 @@ std::uint64_t gif_step_ns(const options& o) noexcept { return o.step_ns.value_or
 std::unique_ptr<front_end> make_picture_recorder(const options&) { return nullptr; }
 
 int render_command(const options&) {
-    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures; libpng and giflib were not found "
-                         "when it was configured (scripts/install-deps installs them)\n");
+    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures, which need libpng and giflib "
+                         "(scripts/install-deps installs them)\n");
     return exit_failure;
 }
 #endif
