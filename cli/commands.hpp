@@ -20,6 +20,9 @@ int run_command(const options& o);
 // scrfx demo: the built-in demo script
 int demo_command(const options& o);
 
+// scrfx render FRAMES: a --frames recording drawn as a GIF or as PNG pictures
+int render_command(const options& o);
+
 // scrfx help [COMMAND], scrfx COMMAND --help: the help of o.command, or of the program
 int help_command(const options& o);
 

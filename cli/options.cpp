@@ -10,6 +10,28 @@ namespace scrfx::cli {
 
 namespace {
 
+// An argument as a message shows it: in quotes, with control bytes as \xNN, so a newline or an
+// escape sequence in a command line can neither break the one-line message nor reach the terminal.
+std::string quoted(std::string_view s) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '\'';
+    return out;
+}
+
 // A whole number in decimal or 0x hex, within 0..max.
 std::optional<std::uint64_t> parse_whole(std::string_view s, std::uint64_t max) {
     int base = 10;
@@ -32,7 +54,7 @@ std::optional<std::string> set_to(options& o, std::string_view) {
 
 std::optional<std::string> set_mode(options& o, std::string_view v) {
     const auto n = parse_whole(v, 255);
-    if (!n) return "--mode needs a video mode 0 to 255, not '" + std::string(v) + "'";
+    if (!n) return "--mode needs a video mode 0 to 255, not " + quoted(v);
     o.mode = static_cast<unsigned>(*n);
     return std::nullopt;
 }
@@ -49,10 +71,28 @@ std::optional<std::string> set_frames(options& o, std::string_view v) {
     return std::nullopt;
 }
 
+std::optional<std::string> set_png(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--png needs a file name");
+    o.png_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_gif(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--gif needs a file name");
+    o.gif_path = v;
+    return std::nullopt;
+}
+
+std::optional<std::string> set_font(options& o, std::string_view v) {
+    if (v.empty()) return std::string("--font needs a file name");
+    o.font_path = v;
+    return std::nullopt;
+}
+
 std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     // A second per step is already far slower than any animation wants.
     const auto n = parse_whole(v, 1'000'000'000);
-    if (!n) return "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not '" + std::string(v) + "'";
+    if (!n) return "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not " + quoted(v);
     o.step_ns = *n;
     return std::nullopt;
 }
@@ -62,19 +102,21 @@ std::optional<std::string> set_hold(options& o, std::string_view v) {
     const auto r = std::from_chars(v.data(), v.data() + v.size(), seconds, std::chars_format::fixed);
     // A day is far longer than anyone looks at one screen.
     if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || !(seconds >= 0 && seconds <= 86400))
-        return "--hold needs a number of seconds 0 to 86400, not '" + std::string(v) + "'";
+        return "--hold needs a number of seconds 0 to 86400, not " + quoted(v);
     o.hold_seconds = seconds;
     return std::nullopt;
 }
 
 constexpr unsigned for_scripts = for_run | for_demo;
-constexpr unsigned for_all = for_scripts | for_help;
+constexpr unsigned for_all = for_scripts | for_help | for_render;
+// The options that say how a screen is drawn as a picture.
+constexpr unsigned for_drawing = for_scripts | for_render;
 
 // The help text of --step-ns names the live view's default.
 static_assert(term::live_step_ns == 250'000);
 
-constexpr std::array<option_def, 13> k_options{{
-    {"--mode", "N", "BIOS video mode when the script starts (0-255, default 3; 7 is monochrome)", for_scripts, &set_mode},
+constexpr std::array<option_def, 16> k_options{{
+    {"--mode", "N", "BIOS video mode when the script starts, or of the recording (0-255, default 3; 7 is monochrome)", for_drawing, &set_mode},
     {"--dump", "PATH",
      "write the final page's 4000 bytes (character, attribute) to PATH; the page is then printed as text only "
      "if --text or --ansi asks for it",
@@ -82,48 +124,55 @@ constexpr std::array<option_def, 13> k_options{{
     {"--quiet", "", "do not print the final page", for_scripts, &set_to<&options::quiet, true>},
     {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_to<&options::cp437, true>},
     {"--step-ns", "N",
-     "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view)",
-     for_scripts, &set_step_ns},
+     "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view); "
+     "--gif: time its frames so, without waiting (default 250000)",
+     for_drawing, &set_step_ns},
     {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts, &set_frames},
     {"--live", "", "show the screen in the terminal as it is drawn (the default when output is a terminal)",
      for_scripts, &set_to<&options::live, options::live_choice::on>},
     {"--no-live", "", "no live view: print the final screen as text instead", for_scripts, &set_to<&options::live, options::live_choice::off>},
     {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts, &set_to<&options::page, options::page_format::text>},
     {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts, &set_to<&options::page, options::page_format::ansi>},
-    {"--hold", "SECONDS", "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner)",
-     for_scripts, &set_hold},
+    {"--hold", "SECONDS",
+     "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner); --gif: hold it SECONDS "
+     "at the end (default 2)",
+     for_drawing, &set_hold},
     {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_to<&options::no_wait, true>},
-    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background (live view and --ansi)",
-     for_scripts, &set_to<&options::blink, true>},
+    {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background (live view, --ansi, pictures)",
+     for_drawing, &set_to<&options::blink, true>},
+    {"--png", "PATH", "write the final screen as the VGA shows it, a 720x400 PNG picture, to PATH", for_drawing, &set_png},
+    {"--gif", "PATH", "record the run as an animated GIF at the live view's pace (see --step-ns) to PATH", for_drawing,
+     &set_gif},
+    {"--font", "PATH", "--png, --gif: a PSF console font 8 pixels wide (default /usr/share/consolefonts/default8x16.psf.gz)",
+     for_drawing, &set_font},
 }};
 
 // Pairs of which one would be ignored, or both would: refused rather than letting the last win.
-constexpr std::array<option_conflict, 15> k_conflicts{{
+constexpr std::array<option_conflict, 14> k_conflicts{{
     {"--text", "--ansi", "each chooses how the final screen is printed"},
     {"--live", "--no-live", "one turns the live view on, the other off"},
     {"--live", "--text", "--text prints the final screen instead of the live view"},
     {"--live", "--ansi", "--ansi prints the final screen instead of the live view"},
     {"--quiet", "--text", "--quiet prints no final screen"},
     {"--quiet", "--ansi", "--quiet prints no final screen"},
-    {"--hold", "--no-wait", "each says how long the final screen stays"},
-    {"--hold", "--no-live", "--hold keeps the live view's final screen, and there is no live view"},
-    {"--hold", "--text", "--hold keeps the live view's final screen, and --text turns the view off"},
-    {"--hold", "--ansi", "--hold keeps the live view's final screen, and --ansi turns the view off"},
+    {"--hold", "--no-wait", "each says how long the final screen stays", {"--gif"}},
+    {"--hold", "--no-live", "--hold keeps the live view's final screen, and there is no live view", {"--gif"}},
+    {"--hold", "--text", "--hold keeps the live view's final screen, and --text turns the view off", {"--gif"}},
+    {"--hold", "--ansi", "--hold keeps the live view's final screen, and --ansi turns the view off", {"--gif"}},
     {"--no-wait", "--no-live", "--no-wait ends the live view, and there is no live view"},
     {"--no-wait", "--text", "--no-wait ends the live view, and --text turns the view off"},
     {"--no-wait", "--ansi", "--no-wait ends the live view, and --ansi turns the view off"},
-    {"--blink", "--text", "plain text has no colours to blink"},
-    {"--blink", "--quiet", "--quiet prints no final screen to blink"},
+    {"--blink", "--text", "plain text has no colours to blink", {"--png", "--gif"}},
 }};
 
 constexpr std::array<exit_status_def, 4> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
     {exit_usage, "a usage error: the command line is wrong", for_all},
-    {exit_interrupted, "interrupted by Ctrl-C or SIGTERM", for_scripts},
+    {exit_interrupted, "interrupted by Ctrl-C, SIGTERM, SIGHUP or SIGQUIT", for_scripts},
 }};
 
-constexpr std::array<command_spec, 3> k_commands{{
+constexpr std::array<command_spec, 4> k_commands{{
     {"run", "FILE", "run a script and print its output and the final screen",
      "Runs the script FILE ('-' reads it from standard input) on an emulated PC. When standard output is a "
      "terminal of at least 80x25 the screen is shown as the script draws it, and the final screen stays until "
@@ -132,6 +181,11 @@ constexpr std::array<command_spec, 3> k_commands{{
     {"demo", "", "show the built-in demo, a period stock and sales screen",
      "Runs the built-in demo script, a period stock and sales screen, as 'scrfx run' would run it.", for_demo, 0, 0,
      &demo_command},
+    {"render", "FRAMES", "turn a --frames recording into an animated GIF or PNG pictures",
+     "Draws the pages of FRAMES, a recording made with --frames, as the VGA shows them: --gif makes one animated "
+     "GIF timed by the recorded step counts (see --step-ns), --png one picture per recorded pause, numbered "
+     "PATH-0001.png and on. --mode 7 draws them as a monochrome monitor shows them.",
+     for_render, 1, 1, &render_command},
     {"help", "[COMMAND]", "describe a command and its options, or the program",
      "Prints the help of COMMAND, the same as 'scrfx COMMAND --help', or without one the help of scrfx.",
      for_help, 0, 1, &help_command},
@@ -143,15 +197,6 @@ const option_def* find_option(std::string_view name) {
     return nullptr;
 }
 
-std::string quoted(std::string_view s) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + std::string at -O2.
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
 
 bool is_help(std::string_view a) { return a == "--help" || a == "-h"; }
 bool is_version(std::string_view a) { return a == "--version" || a == "-V"; }
@@ -240,7 +285,7 @@ std::string program_help() {
     append_wrapped(out, "", "'scrfx help COMMAND' or 'scrfx COMMAND --help' shows the options of a command.", 0);
     append_wrapped(out, "",
                    "The live view needs a terminal of at least 80x25; NO_COLOR in the environment turns its "
-                   "colours off.",
+                   "colours off, COLORTERM=truecolor gives it the VGA's exact colours.",
                    0);
     append_exit_statuses(out, for_all);
     out += "\nSee scrfx(1).\n";
@@ -253,8 +298,13 @@ std::optional<usage_error> check_conflicts(const std::vector<const option_def*>&
             if (d->name == name) return true;
         return false;
     };
+    const auto excused = [&](const option_conflict& c) {
+        for (std::string_view u : c.unless)
+            if (!u.empty() && has(u)) return true;
+        return false;
+    };
     for (const option_conflict& c : k_conflicts)
-        if (has(c.first) && has(c.second))
+        if (has(c.first) && has(c.second) && !excused(c))
             return usage_error{std::string(c.first) + " and " + std::string(c.second) +
                                " cannot both take effect: " + std::string(c.reason)};
     return std::nullopt;

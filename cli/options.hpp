@@ -3,6 +3,7 @@
 // each command's help (and the manual's list of its options) follows from them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,10 +36,14 @@ struct options {
     std::optional<double> hold_seconds;
     bool no_wait = false;
     bool blink = false;
+    // Pictures of the screen: the final one as PNG, the run as animated GIF, in this font.
+    std::string png_path;
+    std::string gif_path;
+    std::string font_path;
 };
 
 // Which subcommands an option (or an exit status) applies to, as a bit set.
-enum command_bit : unsigned { for_run = 1u << 0, for_demo = 1u << 1, for_help = 1u << 2 };
+enum command_bit : unsigned { for_run = 1u << 0, for_demo = 1u << 1, for_help = 1u << 2, for_render = 1u << 3 };
 
 struct option_def {
     std::string_view name;        // "--mode"
@@ -65,6 +70,8 @@ struct option_conflict {
     std::string_view first;
     std::string_view second;
     std::string_view reason;  // why not, in a few words
+    // Options that give the pair a use after all (--hold times a --gif without a live view).
+    std::array<std::string_view, 2> unless{};
 };
 
 struct exit_status_def {

@@ -10,6 +10,7 @@
 #include "interrupt.hpp"
 #include "live_view.hpp"
 #include "page_output.hpp"
+#include "pictures.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"
@@ -61,7 +62,7 @@ void write_stdout(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.s
 
 // The page the run left, as the options ask: the dump, and the page as text unless the live view
 // showed it or the dump replaces it.
-int write_page(const options& o, bool live, page_bytes page) {
+int write_page(const options& o, bool live, page_bytes page, pc::display display) {
     if (!o.dump_path.empty()) {
         if (auto err = write_dump(o.dump_path, page)) {
             report(*err);
@@ -71,8 +72,9 @@ int write_page(const options& o, bool live, page_bytes page) {
     // A dump replaces the text page that would be printed by default, not one asked for by name.
     if (o.page == options::page_format::ansi) {
         // Asked for by name, so colour even under NO_COLOR.
-        const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
-        write_stdout(term::ansi_text(page, colours));
+        const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background,
+                                           term::truecolor_supported()};
+        write_stdout(term::ansi_text(page, colours, display));
     } else if (o.page == options::page_format::text ||
                (o.page == options::page_format::automatic && !o.quiet && !live && o.dump_path.empty())) {
         write_stdout(term::plain_text(page));
@@ -104,6 +106,10 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         return exit_failure;
     }
 
+    if (auto err = check_pictures(o)) {
+        report(*err);
+        return exit_failure;
+    }
     const live_plan live = plan_live(o);
     if (live.error) {
         report(*live.error);
@@ -112,8 +118,12 @@ int run_script(const options& o, std::string_view source, std::string_view name)
 
     pc::adapter screen;
     if (o.mode) screen.set_mode(*o.mode);
-    // Unpaced, an animation is over before a terminal could show it.
-    screen.set_step_ns(o.step_ns.value_or(live.live ? term::live_step_ns : 0));
+    // Unpaced, an animation is over before a terminal could show it. A GIF keeps its own paced
+    // clock, so a recording without the live view does not wait.
+    if (live.live)
+        screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
+    else
+        screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
     interrupt_guard interrupt;
     screen.set_cancel_flag(interrupt.flag());
 
@@ -178,7 +188,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         say_note();
         return exit_interrupted;
     }
-    if (status == exit_ok) status = write_page(o, live.live, screen.active_page());
+    if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
     say_error();
     say_note();
     if (!result.ok()) return exit_failure;

@@ -79,11 +79,16 @@ void frame_writer::clear(page_view page) {
         std::array<std::uint32_t, 256> count{};
         for (std::size_t off = 0; off < page.size(); off += 2)
             if (shown_char(page[off]) == 0x20) ++count[page[off + 1]];
+        // A clear fills with the background colour alone: a blank that blinks, is underlined,
+        // reversed or hidden does not look cleared.
+        const auto clears_as = [this](unsigned a) {
+            const style s = style_for(static_cast<std::uint8_t>(a), colours_, display_);
+            return !s.blink && !s.underline && !s.reverse && !s.hidden;
+        };
         for (unsigned a = 0; a < count.size(); ++a)
-            if (count[a] != 0 && (!blank || count[a] > count[*blank]) && !style_for(static_cast<std::uint8_t>(a), colours_.high_bit).blink)
-                blank = static_cast<std::uint8_t>(a);
+            if (count[a] != 0 && (!blank || count[a] > count[*blank]) && clears_as(a)) blank = static_cast<std::uint8_t>(a);
         if (blank) {
-            const style s = style_for(*blank, colours_.high_bit);
+            const style s = style_for(*blank, colours_, display_);
             append_sgr_change(out_, nullptr, s);
             pen_ = s;
         }
@@ -128,7 +133,7 @@ std::string_view frame_writer::render(page_view page) {
             sent_[off] = ch;
             sent_[off + 1] = attr;
             const std::optional<style> s =
-                colours_.colour ? std::optional<style>(style_for(attr, colours_.high_bit)) : std::nullopt;
+                colours_.colour ? std::optional<style>(style_for(attr, colours_, display_)) : std::nullopt;
             if (cursor_col == c && ch == last && (!s || *pen_ == *s)) {
                 ++owed;
                 cursor_col = c + 1;

@@ -128,6 +128,12 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
         {"run", "a.prg", "--ansi", "--blink"},
         {"run", "a.prg", "--live", "--hold", "2", "--blink"},
         {"run", "a.prg", "--no-live", "--quiet", "--dump", "d"},
+        {"run", "a.prg", "--no-live", "--hold", "3", "--gif", "g"},  // --hold times the recording
+        {"run", "a.prg", "--text", "--hold", "3", "--gif", "g"},
+        {"run", "a.prg", "--hold", "3", "--no-wait", "--gif", "g"},
+        {"run", "a.prg", "--quiet", "--blink", "--png", "p"},  // the blink shows in the pictures
+        {"run", "a.prg", "--live", "--quiet", "--blink"},        // and in the live view
+        {"run", "a.prg", "--text", "--blink", "--gif", "g"},
         {"run", "a.prg", "--text", "--text"},  // the same choice twice
         {"run", "-", "--no-wait", "--step-ns", "0"},
         {"demo", "--no-live", "--frames", "f", "--step-ns", "5"},
@@ -140,6 +146,24 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
     const parsed p = parse({"run", "-"});
     ASSERT_EQ(p.o.operands.size(), 1u);
     EXPECT_EQ(p.o.operands[0], "-");  // standard input, not an option
+}
+
+TEST(Options, ArgumentsInMessagesShowControlBytesEscaped) {
+    // A message is one line, and no escape sequence of a command line reaches the terminal.
+    const struct {
+        std::vector<std::string_view> args;
+        std::string error;
+    } cases[] = {
+        {{"draw\x1b]2;owned\x07"}, "unknown command 'draw\\x1B]2;owned\\x07'"},
+        {{"run", "a.prg", "b\nc"}, "unexpected argument 'b\\x0Ac'"},
+        {{"run", "a.prg", "--mode", "7\r"}, "--mode needs a video mode 0 to 255, not '7\\x0D'"},
+        {{"run", "a.prg", "--hold=\x7f"}, "--hold needs a number of seconds 0 to 86400, not '\\x7F'"},
+        {{"run", "a.prg", "--step-ns", "\t"}, "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not '\\x09'"},
+        {{"help", "x\x1b[2J"}, "unknown command 'x\\x1B[2J'"},
+        {{"run", "a.prg", "--colour\x1b"}, "unknown option '--colour\\x1B'"},
+        {{"run", "a.prg", "--mode", "é"}, "--mode needs a video mode 0 to 255, not 'é'"},  // text stays text
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse(c.args).error, c.error);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # A build without CMake's help: scrfx found by pkg-config in the installed prefix alone, and a
 # C host compiled and linked with one plain compiler command line, then run.
-#   cmake -DPKG_CONFIG=... -DPREFIX=... -DLIBDIR=... -DCC=... -DSOURCE=... -DOUTPUT=...
+#   cmake -DPKG_CONFIG=... -DPREFIX=... -DLIBDIR=... -DVERSION=... -DCC=... -DSOURCE=... -DOUTPUT=...
 #         [-DFLAGS=...] -P pkgconfig_build.cmake
 if(NOT PKG_CONFIG)
   message(FATAL_ERROR "pkg-config was not found when configuring; scripts/install-deps installs it")
@@ -16,6 +16,10 @@ if(NOT rc EQUAL 0)
 endif()
 if(NOT pc_prefix STREQUAL PREFIX)
   message(FATAL_ERROR "scrfx.pc names prefix '${pc_prefix}', installed to '${PREFIX}'")
+endif()
+execute_process(COMMAND ${PKG_CONFIG} --modversion scrfx OUTPUT_VARIABLE pc_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT pc_version STREQUAL VERSION)
+  message(FATAL_ERROR "scrfx.pc gives version '${pc_version}', the library is ${VERSION}")
 endif()
 execute_process(COMMAND ${PKG_CONFIG} --cflags --libs scrfx
   OUTPUT_VARIABLE pc_flags RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -91,7 +91,7 @@ scrfx_consumer_test(package.embed_example SOURCE ${CMAKE_CURRENT_LIST_DIR}/embed
 find_program(SCRFX_PKG_CONFIG NAMES pkg-config pkgconf)
 add_test(NAME package.pkg_config
   COMMAND ${CMAKE_COMMAND} -DPKG_CONFIG=${SCRFX_PKG_CONFIG} -DPREFIX=${scrfx_package_prefix}
-    -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DCC=${CMAKE_C_COMPILER}
+    -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DVERSION=${PROJECT_VERSION} -DCC=${CMAKE_C_COMPILER}
     "-DFLAGS=${CMAKE_C_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}"
     -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/consumer/shim.c -DOUTPUT=${scrfx_package_dir}/pkg_config_consumer
     -P ${CMAKE_CURRENT_LIST_DIR}/pkgconfig_build.cmake)

@@ -297,6 +297,52 @@ TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
     else ::unsetenv("TERM");
 }
 
+TEST(FrontEnd, TheHoldHintSaysHowTheScreenEnds) {
+    using ms = std::chrono::milliseconds;
+    struct {
+        run_end how;
+        bool keys;
+        std::optional<ms> hold;
+        const char* want;
+    } const cases[] = {
+        {run_end::completed, true, std::nullopt, "any key ends"},
+        {run_end::completed, true, ms(60000), "any key ends, or 60 s"},
+        {run_end::completed, false, ms(2500), "ends in 2.5 s"},
+        {run_end::completed, false, ms(40), "ends in 0.1 s"},
+        {run_end::error, true, std::nullopt, "stopped at an error, told after this screen; any key ends"},
+        {run_end::error, false, ms(1000), "stopped at an error, told after this screen; ends in 1 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        const std::string hint = front_end::hold_hint(c.how, c.keys, c.hold);
+        EXPECT_EQ(hint, c.want);
+        EXPECT_LE(hint.size(), std::size_t{SCRFX_PAGE_COLS}) << "fits under the picture";
+    }
+}
+
+TEST(Session, ATitleCannotCarryControlCharacters) {
+    EXPECT_TRUE(takes_title("xterm-256color"));
+    EXPECT_TRUE(takes_title("screen"));
+    EXPECT_FALSE(takes_title("linux"));
+    EXPECT_FALSE(takes_title("dumb"));
+    EXPECT_FALSE(takes_title(""));
+    EXPECT_FALSE(takes_title(nullptr));
+    const outcome o = run_in_pty([] {
+        ::setenv("TERM", "xterm-256color", 1);
+        session s(STDOUT_FILENO, STDIN_FILENO);
+        s.set_title("a\x1b]0;evil\x07" "b\xC2\x9C" "c \xE2\x80\x94 d");
+        return 0;
+    });
+    EXPECT_NE(o.bytes.find("\x1b]2;a?]0;evil?b?c \xE2\x80\x94 d\x1b\\"), std::string::npos);
+    // Pushed after taking the terminal, emptied and popped before giving it back.
+    const std::size_t saved = o.bytes.find(title_save_sequence);
+    const std::size_t set = o.bytes.find("\x1b]2;a");
+    const std::size_t restored = o.bytes.find(title_restore_sequence);
+    EXPECT_LT(saved, set);
+    EXPECT_LT(set, restored);
+    EXPECT_NE(restored, std::string::npos);
+}
+
 TEST(FrontEnd, ShowsEachCallAndLeavesTheTerminalAsItWas) {
     const outcome o = run_in_pty([] {
         test::rig r;

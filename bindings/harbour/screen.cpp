@@ -1,0 +1,324 @@
+// The library's screen on Harbour's GT. The library draws on a page of this thread's own, and is
+// told which bytes of which cells it wrote; only those are copied to the GT, so a call costs what
+// it touches, and a cell, or the byte of a cell, the library did not write keeps the GT's own
+// character and flags (a character outside the code page, a box flag). Copies happen where the
+// screen must show: at the end of each call and at paced pauses, at most once per 16 ms of
+// counted time.
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "binding.hpp"
+
+#include "hbapicdp.h"
+#include "hbapigt.h"
+
+namespace scrfx::harbour {
+
+namespace {
+
+constexpr std::uint64_t default_step_ns = 250000;  // as the scrfx command's live view
+constexpr std::uint64_t frame_ns = 16000000;        // at most one flush per 16 ms of counted time
+constexpr std::uint64_t unset = ~std::uint64_t{0};
+// Counted time saturates here, some 146 years, so adding it to a clock reading cannot overflow.
+constexpr std::uint64_t max_paced_ns = std::uint64_t{1} << 62;
+
+std::atomic<std::uint64_t> g_step_ns{unset};
+
+// SCRFX_STEP_NS in the environment, or the default: a whole number of ns, nothing else.
+std::uint64_t step_ns_from_environment() noexcept {
+    const char* v = std::getenv("SCRFX_STEP_NS");
+    if (!v || *v < '0' || *v > '9') return default_step_ns;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(v, &end, 10);
+    if (errno != 0 || *end != '\0' || n >= unset) return default_step_ns;
+    return n;
+}
+
+std::int64_t now_ns() noexcept {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void sleep_until(std::int64_t ns) noexcept {
+    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
+
+// The core's cell functions. A driver that keeps them (every terminal driver of the core does)
+// stores cells in pGT->screenBuffer exactly as they write them, so cells can be written there
+// in place, with the same marks for the next refresh; any other driver is written through its
+// own functions.
+struct core_cells {
+    decltype(HB_GT_FUNCS::PutChar) put = nullptr;
+    decltype(HB_GT_FUNCS::GetChar) get = nullptr;
+    decltype(HB_GT_FUNCS::CheckPos) check = nullptr;
+};
+
+// Learnt once per process. hb_gtLoad of the null name hands out a fresh GT holding the core's
+// function table and nothing else; it is read and freed again. The first thread to come learns
+// it, any other waits the moment that takes.
+std::atomic<int> g_core_state{0};  // 0 unknown, 1 being learnt, 2 known
+core_cells g_core;
+
+const core_cells& core() noexcept {
+    if (g_core_state.load(std::memory_order_acquire) == 2) return g_core;
+    int expected = 0;
+    if (g_core_state.compare_exchange_strong(expected, 1, std::memory_order_acquire)) {
+        if (PHB_GT g = hb_gtLoad("NULL", nullptr, nullptr)) {
+            g_core = {g->pFuncTable->PutChar, g->pFuncTable->GetChar, g->pFuncTable->CheckPos};
+            hb_xfree(g->pFuncTable);
+            hb_xfree(g);
+        }
+        g_core_state.store(2, std::memory_order_release);
+    }
+    while (g_core_state.load(std::memory_order_acquire) != 2) {
+    }
+    return g_core;
+}
+
+bool keeps_core_cells(PHB_GT gt) noexcept {
+    const core_cells& c = core();
+    return c.put && gt->pFuncTable->PutChar == c.put && gt->pFuncTable->GetChar == c.get &&
+           gt->pFuncTable->CheckPos == c.check && gt->screenBuffer && gt->pLines;
+}
+
+void take_gt(screen& s) noexcept {
+    s.gt = hb_gt_Base();
+    if (!s.gt) return;
+    PHB_GT gt = s.gt;
+    int h = 0, w = 0;
+    HB_GTSELF_GETSIZE(gt, &h, &w);
+    s.rows = h < SCRFX_PAGE_ROWS ? (h > 0 ? h : 0) : SCRFX_PAGE_ROWS;
+    s.cols = w < SCRFX_PAGE_COLS ? (w > 0 ? w : 0) : SCRFX_PAGE_COLS;
+    s.direct = keeps_core_cells(gt) && gt->iHeight >= s.rows && gt->iWidth >= s.cols;
+    PHB_CODEPAGE cdp = HB_GTSELF_HOSTCP(gt);
+    if (cdp != s.cdp) {
+        for (int b = 0; b < 256; ++b) s.chars[b] = hb_cdpGetU16(cdp, static_cast<HB_UCHAR>(b));
+        s.cdp = cdp;
+    }
+}
+
+void give_gt(screen& s) noexcept {
+    if (s.gt) hb_gt_BaseFree(s.gt);
+    s.gt = nullptr;
+}
+
+void forget_dirty(screen& s) noexcept {
+    for (int r = s.top; r <= s.bottom; ++r) {
+        if (s.lo[r] <= s.hi[r]) std::memset(s.parts + r * SCRFX_PAGE_COLS + s.lo[r], 0, s.hi[r] - s.lo[r] + 1u);
+        s.lo[r] = 0xFF;
+        s.hi[r] = 0;
+    }
+    s.top = SCRFX_PAGE_ROWS;
+    s.bottom = -1;
+}
+
+// Copies the written bytes of one row, columns lo..last, to the GT.
+void copy_row(screen& s, int r, int lo, int last) noexcept {
+    PHB_GT gt = s.gt;
+    const std::uint8_t* parts = s.parts + r * SCRFX_PAGE_COLS;
+    const std::uint8_t* cells = s.page + r * SCRFX_ROW_BYTES;
+    if (s.direct) {
+        HB_SCREENCELL* row = gt->screenBuffer + static_cast<long>(r) * gt->iWidth;
+        for (int c = lo; c <= last; ++c) {
+            HB_SCREENCELL& cell = row[c];
+            switch (parts[c]) {
+                case SCRFX_CELL_BOTH:
+                    cell.c.usChar = s.chars[cells[2 * c]];
+                    cell.c.bColor = cells[2 * c + 1];
+                    cell.c.bAttr = 0;
+                    break;
+                case SCRFX_CELL_ATTR: cell.c.bColor = cells[2 * c + 1]; break;
+                case SCRFX_CELL_CHAR:
+                    cell.c.usChar = s.chars[cells[2 * c]];
+                    cell.c.bAttr = static_cast<HB_BYTE>(cell.c.bAttr & ~HB_GT_ATTR_BOX);
+                    break;
+                default: break;
+            }
+        }
+        gt->pLines[r] = HB_TRUE;
+        gt->fRefresh = HB_TRUE;
+        return;
+    }
+    for (int c = lo; c <= last; ++c) {
+        const unsigned p = parts[c];
+        if (p == 0) continue;
+        int colour = 0;
+        HB_BYTE flags = 0;
+        HB_USHORT ch = 0;
+        if (p != SCRFX_CELL_BOTH && !HB_GTSELF_GETCHAR(gt, r, c, &colour, &flags, &ch)) continue;
+        if (p & SCRFX_CELL_CHAR) {
+            ch = s.chars[cells[2 * c]];
+            // A box flag says how to draw the character it came with, not the new one.
+            flags = p == SCRFX_CELL_BOTH ? HB_BYTE{0} : static_cast<HB_BYTE>(flags & ~HB_GT_ATTR_BOX);
+        }
+        if (p & SCRFX_CELL_ATTR) colour = cells[2 * c + 1];
+        HB_GTSELF_PUTCHAR(gt, r, c, colour, flags, ch);
+    }
+}
+
+// Copies every byte written since the last copy to the GT; rows and columns past its size are
+// dropped, never written past its buffer.
+void copy_out(screen& s) noexcept {
+    if (s.top > s.bottom) return;
+    if (s.gt) {
+        const int last_row = s.bottom < s.rows ? s.bottom : s.rows - 1;
+        for (int r = s.top; r <= last_row; ++r) {
+            if (s.lo[r] > s.hi[r] || s.lo[r] >= s.cols) continue;
+            copy_row(s, r, s.lo[r], s.hi[r] < s.cols ? s.hi[r] : s.cols - 1);
+        }
+    }
+    forget_dirty(s);
+}
+
+void show(screen& s) noexcept {
+    copy_out(s);
+    if (s.gt) HB_GTSELF_FLUSH(s.gt);
+}
+
+// The GT's top-left 80x25 as SAVESCREEN gives it (character in the host code page, attribute),
+// after the step count, as one frame of scrfx run --frames. Cells the GT lacks read as zeros.
+void record_frame(screen& s, std::uint32_t steps) noexcept {
+    const std::size_t need = s.frames_len + 4 + SCRFX_PAGE_BYTES + 1;
+    if (need > s.frames_cap) {
+        std::size_t cap = s.frames_cap ? s.frames_cap * 2 : 64 * (4 + SCRFX_PAGE_BYTES);
+        while (cap < need) cap *= 2;
+        s.frames = static_cast<char*>(s.frames ? hb_xrealloc(s.frames, cap) : hb_xgrab(cap));
+        s.frames_cap = cap;
+    }
+    char* out = s.frames + s.frames_len;
+    for (int k = 0; k < 4; ++k) *out++ = static_cast<char>(steps >> (8 * k));
+    std::memset(out, 0, SCRFX_PAGE_BYTES);
+    for (int r = 0; s.gt && r < s.rows; ++r)
+        for (int c = 0; c < s.cols; ++c) {
+            int colour = 0;
+            HB_BYTE flags = 0;
+            HB_USHORT ch = 0;
+            if (!HB_GTSELF_GETCHAR(s.gt, r, c, &colour, &flags, &ch)) continue;
+            out[r * SCRFX_ROW_BYTES + 2 * c] = static_cast<char>(hb_cdpGetChar(s.cdp, ch));
+            out[r * SCRFX_ROW_BYTES + 2 * c + 1] = static_cast<char>(colour);
+        }
+    s.frames_len += 4 + SCRFX_PAGE_BYTES;
+    s.frames[s.frames_len] = '\0';
+}
+
+std::uint8_t op_video_mode(void* ctx) { return static_cast<screen*>(ctx)->mode; }
+
+std::uint8_t* op_segment_page(void* ctx, std::uint16_t segment) {
+    screen& s = *static_cast<screen*>(ctx);
+    return s.gt && segment == s.segment ? s.page : nullptr;
+}
+
+void op_changed(void* ctx, std::uint16_t segment, const scrfx_rect* r, unsigned parts) {
+    screen& s = *static_cast<screen*>(ctx);
+    if (segment != s.segment) return;
+    const auto bits = static_cast<std::uint8_t>(parts & SCRFX_CELL_BOTH);
+    for (int row = r->top; row <= r->bottom; ++row) {
+        std::uint8_t* p = s.parts + row * SCRFX_PAGE_COLS;
+        for (int c = r->left; c <= r->right; ++c) p[c] |= bits;
+        if (r->left < s.lo[row]) s.lo[row] = r->left;
+        if (r->right > s.hi[row]) s.hi[row] = r->right;
+    }
+    if (r->top < s.top) s.top = r->top;
+    if (r->bottom > s.bottom) s.bottom = r->bottom;
+}
+
+// A pause shows the screen when 16 ms of counted time have passed since it last did, at the
+// moment the counting says; shorter pauses only add up. The GT is unlocked while waiting.
+void op_paused(void* ctx, std::uint32_t steps) {
+    screen& s = *static_cast<screen*>(ctx);
+    if (s.recording) {
+        show(s);
+        record_frame(s, steps);
+    }
+    if (s.step_ns == 0) return;
+    if (s.paced_ns - s.flushed_ns >= frame_ns) {
+        give_gt(s);
+        sleep_until(s.start_ns + static_cast<std::int64_t>(s.paced_ns));
+        take_gt(s);
+        show(s);
+        s.flushed_ns = s.paced_ns;
+    }
+    const std::uint64_t add = steps > max_paced_ns / s.step_ns ? max_paced_ns : steps * s.step_ns;
+    s.paced_ns = add > max_paced_ns - s.paced_ns ? max_paced_ns : s.paced_ns + add;
+}
+
+}  // namespace
+
+screen& this_thread_screen() noexcept {
+    thread_local screen s;
+    if (!s.ready) {
+        s.ops.ctx = &s;
+        s.ops.video_mode = op_video_mode;
+        s.ops.segment_page = op_segment_page;
+        // Parts are copied one by one, so bytes the library keeps need no fetching first.
+        s.ops.will_read = nullptr;
+        s.ops.changed = op_changed;
+        s.ops.paused = op_paused;
+        s.ops.flags = 0;
+        forget_dirty(s);
+        for (int r = 0; r < SCRFX_PAGE_ROWS; ++r) s.lo[r] = 0xFF;
+        s.ready = true;
+    }
+    return s;
+}
+
+void begin_drawing(screen& s) noexcept {
+    take_gt(s);
+    // No GT, no screen: the mode an 80-column colour screen has, and nothing to draw on.
+    s.mode = s.gt && !HB_GTSELF_ISCOLOR(s.gt) ? SCRFX_MONO_MODE : 3;
+    s.segment = static_cast<std::uint16_t>(SCRFX_SEGMENT_FOR_MODE(s.mode));
+    s.step_ns = step_ns();
+    s.paced_ns = s.flushed_ns = 0;
+    if (s.step_ns) s.start_ns = now_ns();
+}
+
+void end_drawing(screen& s) noexcept {
+    // The last writes show when the counted time has passed, as the pauses' did.
+    if (s.step_ns && s.paced_ns) {
+        const std::int64_t due = s.start_ns + static_cast<std::int64_t>(s.paced_ns);
+        if (now_ns() < due) {
+            give_gt(s);
+            sleep_until(due);
+            take_gt(s);
+        }
+    }
+    show(s);
+    give_gt(s);
+}
+
+std::uint64_t step_ns() noexcept {
+    std::uint64_t ns = g_step_ns.load(std::memory_order_relaxed);
+    if (ns == unset) {
+        std::uint64_t expected = unset;
+        ns = step_ns_from_environment();
+        if (!g_step_ns.compare_exchange_strong(expected, ns, std::memory_order_relaxed)) ns = expected;
+    }
+    return ns;
+}
+
+void set_step_ns(std::uint64_t ns) noexcept { g_step_ns.store(ns < unset ? ns : unset - 1, std::memory_order_relaxed); }
+
+void start_recording(screen& s) noexcept {
+    s.recording = true;
+    s.ops.flags = SCRFX_SCREEN_ZERO_PAUSES;
+    s.frames_len = 0;
+}
+
+char* stop_recording(screen& s, std::size_t& len) noexcept {
+    s.recording = false;
+    s.ops.flags = 0;
+    char* out = s.frames;
+    len = s.frames_len;
+    s.frames = nullptr;
+    s.frames_len = s.frames_cap = 0;
+    return out;
+}
+
+}  // namespace scrfx::harbour

@@ -1,0 +1,39 @@
+#include "pictures.hpp"
+
+#include <cstdio>
+
+#include "commands.hpp"
+#include "term/front_end.hpp"
+
+namespace scrfx::cli {
+
+bool pictures_built() noexcept {
+#ifdef SCRFX_HAVE_PICTURES
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::optional<std::string> check_pictures(const options& o) {
+    if (pictures_built()) return std::nullopt;
+    const char* asked = !o.png_path.empty() ? "--png" : !o.gif_path.empty() ? "--gif" : nullptr;
+    if (!asked) return std::nullopt;
+    return std::string(asked) +
+           ": this scrfx was built without pictures, which need libpng and giflib "
+           "(scripts/install-deps installs them)";
+}
+
+std::uint64_t gif_step_ns(const options& o) noexcept { return o.step_ns.value_or(term::live_step_ns); }
+
+#ifndef SCRFX_HAVE_PICTURES
+std::unique_ptr<front_end> make_picture_recorder(const options&) { return nullptr; }
+
+int render_command(const options&) {
+    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures, which need libpng and giflib "
+                         "(scripts/install-deps installs them)\n");
+    return exit_failure;
+}
+#endif
+
+}  // namespace scrfx::cli

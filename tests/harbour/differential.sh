@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs every generated case through the Harbour driver and through scrfx run, and compares what
+# ? printed, the screen, and the screen at every pause, byte for byte.
+#
+#   differential.sh DRIVER SCRFX CASEDIR WORKDIR CONFIG
+#
+# CONFIG: colour (25x80, mode 3), mono (a GT without colour: mode 7), rows24 (a 24-row GT: the
+# last row is dropped), large (50x132: the page is the top-left 80x25, the rest stays blank),
+# percell (cells written through the GT driver's own function).
+set -uo pipefail
+driver=$1 scrfx=$2 cases=$3 work=$4 config=$5
+rm -rf "$work"
+mkdir -p "$work"
+
+size=(25 80) how="" mode=() bytes=4000 frames=1
+case $config in
+  colour) ;;
+  mono) mode=(--mode 7) ;;
+  rows24) size=(24 80) bytes=3840 frames=0 ;;
+  large) size=(50 132) ;;
+  percell) how=percell ;;
+  *) echo "differential: unknown configuration $config" >&2; exit 2 ;;
+esac
+
+failures=0
+fail() { echo "FAIL $case ($config): $*"; failures=$((failures + 1)); }
+while read -r case; do
+  [ -n "$case" ] || continue
+  if ! "$driver" "$case" "$work" "${size[@]}" $how </dev/null >"$work/$case.stdout" 2>"$work/$case.err"; then
+    fail "the Harbour driver failed: $(cat "$work/$case.err")"
+    continue
+  fi
+  if ! "$scrfx" run "$cases/$case.sx" "${mode[@]}" --quiet --dump "$work/$case.ref.dump" \
+      --frames "$work/$case.ref.frames" </dev/null >"$work/$case.ref.out" 2>"$work/$case.ref.err"; then
+    fail "scrfx run failed: $(cat "$work/$case.ref.err")"
+    continue
+  fi
+  cmp -s "$work/$case.out" "$work/$case.ref.out" || fail "results differ: $(diff "$work/$case.ref.out" "$work/$case.out" | head -n 8)"
+  [ "$(stat -c %s "$work/$case.dump")" = "$bytes" ] || fail "SAVESCREEN gave $(stat -c %s "$work/$case.dump") bytes, not $bytes"
+  cmp -s -n "$bytes" "$work/$case.dump" "$work/$case.ref.dump" || fail "screens differ: $(cmp -n "$bytes" "$work/$case.dump" "$work/$case.ref.dump")"
+  if ((frames)) && ! cmp -s "$work/$case.frames" "$work/$case.ref.frames"; then
+    fail "frames differ: $(cmp "$work/$case.frames" "$work/$case.ref.frames" 2>&1) (frame of 4004 bytes)"
+  elif [ "$(stat -c %s "$work/$case.frames")" != "$(stat -c %s "$work/$case.ref.frames")" ]; then
+    fail "the pauses differ in number"
+  fi
+  [ "$(cat "$work/$case.outside")" = blank ] || fail "cells beyond the top-left 80x25 were written"
+  echo "ok $case ($config)"
+done <"$cases/cases.list"
+((failures == 0))

@@ -1,0 +1,79 @@
+# The Harbour binding in Harbour programs, built with hbmk2 against the build tree's scrfx.hbc.
+# Without Harbour the same tests are listed and report themselves skipped.
+set(SCRFX_HARBOUR_TEST_NAMES
+  harbour.differential.colour harbour.differential.mono harbour.differential.rows24
+  harbour.differential.large harbour.differential.percell
+  harbour.cells harbour.pacing harbour.threads harbour.install harbour.tmux_demo)
+
+if(NOT TARGET scrfx_harbour)
+  foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
+    add_test(NAME ${t} COMMAND sh -c "echo 'no Harbour: configure with HARBOUR_ROOT=PREFIX (scripts/install-harbour builds one)'; exit 77")
+    set_tests_properties(${t} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS harbour)
+  endforeach()
+  return()
+endif()
+
+set(hb_dir ${CMAKE_CURRENT_BINARY_DIR}/harbour)
+set(hb_src ${CMAKE_CURRENT_LIST_DIR})
+set(hb_hbc ${PROJECT_BINARY_DIR}/harbour/scrfx.hbc)
+
+# scrfx_harbour_program(NAME GT gt SOURCES prg... [DEPENDS files...] [FLAGS hbmk2 flags...])
+function(scrfx_harbour_program name)
+  cmake_parse_arguments(P "" "GT" "SOURCES;DEPENDS;FLAGS" ${ARGN})
+  add_custom_command(OUTPUT ${hb_dir}/${name}
+    COMMAND ${HARBOUR_HBMK2} -q0 -gt${P_GT} ${P_FLAGS} -o${hb_dir}/${name} ${P_SOURCES} ${hb_hbc}
+    DEPENDS ${P_SOURCES} ${P_DEPENDS} scrfx_harbour scrfx
+    WORKING_DIRECTORY ${hb_dir}
+    COMMENT "hbmk2 ${name}" VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY SCRFX_HARBOUR_PROGRAMS ${hb_dir}/${name})
+endfunction()
+
+# The calls of each case, written once, as a scrfx script and as Harbour.
+file(GLOB hb_case_files CONFIGURE_DEPENDS ${hb_src}/cases/*.calls)
+list(APPEND hb_case_files ${PROJECT_SOURCE_DIR}/examples/demo.prg)
+add_custom_command(OUTPUT ${hb_dir}/cases/cases.prg ${hb_dir}/cases/cases.list
+  COMMAND bash ${hb_src}/gen_cases.sh ${hb_dir}/cases ${hb_case_files}
+  DEPENDS ${hb_src}/gen_cases.sh ${hb_case_files}
+  COMMENT "Harbour and script forms of the binding's test cases" VERBATIM)
+file(MAKE_DIRECTORY ${hb_dir})
+
+set(hb_driver ${hb_src}/driver.prg ${hb_dir}/cases/cases.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(driver_colour GT nul SOURCES ${hb_driver})
+scrfx_harbour_program(driver_mono GT std SOURCES ${hb_driver})
+scrfx_harbour_program(cells GT nul SOURCES ${hb_src}/cells.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(pacing GT nul SOURCES ${hb_src}/pacing.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(threads GT nul FLAGS -mt SOURCES ${hb_src}/threads.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/harbour/demo.prg)
+get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
+add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
+
+foreach(config colour mono rows24 large percell)
+  set(driver ${hb_dir}/driver_colour)
+  if(config STREQUAL "mono")
+    set(driver ${hb_dir}/driver_mono)
+  endif()
+  add_test(NAME harbour.differential.${config}
+    COMMAND bash ${hb_src}/differential.sh ${driver} $<TARGET_FILE:scrfx_cli> ${hb_dir}/cases
+      ${hb_dir}/work/${config} ${config})
+  set_tests_properties(harbour.differential.${config} PROPERTIES TIMEOUT 60 LABELS harbour)
+endforeach()
+
+add_test(NAME harbour.cells COMMAND ${hb_dir}/cells)
+add_test(NAME harbour.pacing COMMAND ${hb_dir}/pacing)
+set_tests_properties(harbour.pacing PROPERTIES ENVIRONMENT SCRFX_STEP_NS=123456 RUN_SERIAL ON)
+add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
+set_tests_properties(harbour.cells harbour.pacing harbour.threads PROPERTIES TIMEOUT 60 LABELS harbour)
+
+# The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,
+# its final screen equal to the script demo's; then in a real terminal under GTTRM.
+if(SCRFX_INSTALL)
+  add_test(NAME harbour.install
+    COMMAND bash ${hb_src}/install_demo.sh ${HARBOUR_HBMK2} ${scrfx_package_prefix}
+      ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_DOCDIR} $<TARGET_FILE:scrfx_cli> ${hb_dir}/install)
+  set_tests_properties(harbour.install PROPERTIES FIXTURES_REQUIRED scrfx_package TIMEOUT 120 LABELS harbour)
+else()
+  add_test(NAME harbour.install COMMAND sh -c "echo 'SCRFX_INSTALL is off'; exit 77")
+  set_tests_properties(harbour.install PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS harbour)
+endif()
+add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)
+set_tests_properties(harbour.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS harbour)
