@@ -1,6 +1,5 @@
 #include "pictures.hpp"
 
-#include <cmath>
 #include <variant>
 
 #include "picture/font.hpp"
@@ -14,16 +13,13 @@ namespace scrfx::cli {
 
 namespace {
 
-// The final screen is held this long at the end of a GIF unless --hold says otherwise.
-constexpr double default_gif_hold_seconds = 2.0;
-
 class picture_recorder final : public front_end {
 public:
     explicit picture_recorder(const options& o)
         : png_path_(o.png_path), gif_path_(o.gif_path),
           font_path_(o.font_path.empty() ? picture::default_font_path : o.font_path),
           high_bit_(o.blink ? pc::bit7::blink : pc::bit7::bright_background), clock_(gif_step_ns(o)),
-          hold_ns_(static_cast<std::uint64_t>(std::llround(o.hold_seconds.value_or(default_gif_hold_seconds) * 1e9))) {}
+          hold_ns_(gif_hold_ns(o)) {}
 
     std::optional<std::string> start(pc::adapter& a) override {
         if (!png_path_.empty())
