@@ -7,7 +7,6 @@
 #include "picture/output_file.hpp"
 #include "picture/png.hpp"
 #include "picture/raster.hpp"
-#include "term/front_end.hpp"
 
 namespace scrfx::cli {
 
