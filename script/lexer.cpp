@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "pc/cp437.hpp"
 
@@ -68,12 +69,18 @@ token lexer::next() {
 }
 
 void lexer::next(token& out) {
-    while (taken_ == made_) {
+    if (taken_ == made_) {
+        // The next token is made straight into out; a step that makes two keeps the second.
         made_ = 0;
         taken_ = 0;
-        if (!started_) start();
-        else if (fatal_ || i_ >= src_.size()) finish();
-        else step();
+        direct_ = &out;
+        while (direct_ && made_ == 0) {
+            if (!started_) start();
+            else if (fatal_ || i_ >= src_.size()) finish();
+            else step();
+        }
+        if (!direct_) return;
+        direct_ = nullptr;
     }
     // After the last line only end_of_file is left, for as often as it is asked for.
     if (pending_[taken_].kind == token_kind::end_of_file) {
@@ -116,7 +123,7 @@ void lexer::advance(int len) {
 }
 
 token& lexer::emit(token_kind k, position p, std::string_view text) {
-    token& t = pending_[made_++];
+    token& t = direct_ ? *std::exchange(direct_, nullptr) : pending_[made_++];
     t.kind = k;
     t.pos = p;
     t.text.assign(text);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <utility>
 
@@ -20,8 +21,9 @@ std::string name_key(std::string_view name) {
 
 class parser {
 public:
-    parser(lexer& in, std::string_view file, std::size_t source_bytes)
-        : in_(in), file_(file), cur_(in.next()), next_(in.next()) {
+    parser(lexer& in, std::string_view file, std::size_t source_bytes) : in_(in), file_(file) {
+        in_.next(tokens_[0]);
+        in_.next(tokens_[1]);
         prog_.file = file_;
         // Room for a node per four bytes of source, as calls with literal arguments take, so a
         // long script does not end with a copy of its nodes beside the nodes themselves. Only
@@ -53,13 +55,14 @@ public:
     }
 
 private:
-    const token& cur() const { return cur_; }
-    const token& next() const { return next_; }
-    bool at(token_kind k) const { return cur_.kind == k; }
-    // Moves on by one token. The token left behind hands its text's storage to the lexer.
+    // The current token and the one after it take turns in two places: moving on makes the
+    // token after next in the place of the one left behind, whose text's storage it reuses.
+    const token& cur() const { return tokens_[cur_]; }
+    const token& next() const { return tokens_[cur_ ^ 1u]; }
+    bool at(token_kind k) const { return cur().kind == k; }
     void take() {
-        std::swap(cur_, next_);
-        in_.next(next_);
+        in_.next(tokens_[cur_]);
+        cur_ ^= 1u;
     }
 
     [[noreturn]] void fail(const token& t, std::string message) {
@@ -363,8 +366,8 @@ private:
 
     lexer& in_;
     std::string file_;
-    token cur_;
-    token next_;
+    std::array<token, 2> tokens_;
+    unsigned cur_ = 0;
     int depth_ = 0;
     std::uint32_t skipped_ = 0;
     program prog_;
