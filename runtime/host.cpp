@@ -107,7 +107,7 @@ void host::op_return_str(void* ctx, const char* s, std::size_t len) {
 
 void host::op_return_int(void* ctx, std::int64_t v) {
     auto* self = static_cast<host*>(ctx);
-    if (self->current_) self->current_->result = value::num(static_cast<double>(v));
+    if (self->current_) self->current_->result.set_number(static_cast<double>(v));
 }
 
 }  // namespace scrfx::rt
