@@ -46,6 +46,7 @@ live_view::live_view(const options& o, std::string_view name) {
     options_.name = name;
     options_.colours.colour = !term::no_color_requested();
     options_.colours.high_bit = o.blink ? term::bit7::blink : term::bit7::bright_background;
+    options_.colours.truecolor = term::truecolor_supported();
     options_.no_wait = o.no_wait;
     if (o.hold_seconds)
         options_.hold = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*o.hold_seconds * 1000.0)));

@@ -169,7 +169,7 @@ constexpr std::array<exit_status_def, 4> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
     {exit_usage, "a usage error: the command line is wrong", for_all},
-    {exit_interrupted, "interrupted by Ctrl-C or SIGTERM", for_scripts},
+    {exit_interrupted, "interrupted by Ctrl-C, SIGTERM, SIGHUP or SIGQUIT", for_scripts},
 }};
 
 constexpr std::array<command_spec, 4> k_commands{{
@@ -285,7 +285,7 @@ std::string program_help() {
     append_wrapped(out, "", "'scrfx help COMMAND' or 'scrfx COMMAND --help' shows the options of a command.", 0);
     append_wrapped(out, "",
                    "The live view needs a terminal of at least 80x25; NO_COLOR in the environment turns its "
-                   "colours off.",
+                   "colours off, COLORTERM=truecolor gives it the VGA's exact colours.",
                    0);
     append_exit_statuses(out, for_all);
     out += "\nSee scrfx(1).\n";

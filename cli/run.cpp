@@ -58,7 +58,7 @@ void write_stdout(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.s
 
 // The page the run left, as the options ask: the dump, and the page as text unless the live view
 // showed it or the dump replaces it.
-int write_page(const options& o, bool live, page_bytes page) {
+int write_page(const options& o, bool live, page_bytes page, pc::display display) {
     if (!o.dump_path.empty()) {
         if (auto err = write_dump(o.dump_path, page)) {
             report(*err);
@@ -68,8 +68,9 @@ int write_page(const options& o, bool live, page_bytes page) {
     // A dump replaces the text page that would be printed by default, not one asked for by name.
     if (o.page == options::page_format::ansi) {
         // Asked for by name, so colour even under NO_COLOR.
-        const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background};
-        write_stdout(term::ansi_text(page, colours));
+        const term::colour_options colours{true, o.blink ? term::bit7::blink : term::bit7::bright_background,
+                                           term::truecolor_supported()};
+        write_stdout(term::ansi_text(page, colours, display));
     } else if (o.page == options::page_format::text ||
                (o.page == options::page_format::automatic && !o.quiet && !live && o.dump_path.empty())) {
         write_stdout(term::plain_text(page));
@@ -183,7 +184,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
         say_note();
         return exit_interrupted;
     }
-    if (status == exit_ok) status = write_page(o, live.live, screen.active_page());
+    if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
     say_error();
     say_note();
     if (!result.ok()) return exit_failure;

@@ -75,7 +75,7 @@ std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chro
     std::string out = how == run_end::error ? "stopped at an error, told after this screen; " : "";
     std::string seconds;
     if (hold) {
-        const auto tenths = (hold->count() + 50) / 100;
+        const auto tenths = (hold->count() + 99) / 100;  // up: a short hold never shows as 0 s
         seconds = std::to_string(tenths / 10);
         if (tenths % 10 != 0) seconds += "." + std::to_string(tenths % 10);
         seconds += " s";
@@ -87,7 +87,9 @@ std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chro
 }
 
 void front_end::frame() {
-    if (!too_small_) writer_.present(screen_.active_page(), out_);
+    if (too_small_) return;
+    writer_.set_display(pc::display_for_mode(screen_.mode()));
+    writer_.present(screen_.active_page(), out_);
 }
 
 void front_end::finish(run_end how) {
@@ -98,7 +100,8 @@ void front_end::finish(run_end how) {
     if (session::take_repaint()) fit();
     frame();
     const bool keys = session::reads_keys();
-    if (how != run_end::stopped && !options_.no_wait && !session::interrupted() && (keys || options_.hold)) {
+    const bool waits = options_.hold ? options_.hold->count() > 0 : keys;  // a key still ends a hold
+    if (how != run_end::stopped && !options_.no_wait && !session::interrupted() && waits) {
         hint_ = hold_hint(how, keys, options_.hold);
         title_ += " \xE2\x80\x94 " + hint_;
         session_.set_title(title_);

@@ -4,6 +4,7 @@ namespace scrfx::term {
 
 void live_view::show(const pc::adapter& a) {
     ++frames_;
+    writer_.set_display(pc::display_for_mode(a.mode()));
     writer_.present(a.active_page(), out_);
 }
 

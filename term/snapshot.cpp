@@ -16,7 +16,7 @@ std::string plain_text(page_view page) {
     return out;
 }
 
-std::string ansi_text(page_view page, colour_options colours) {
+std::string ansi_text(page_view page, colour_options colours, pc::display d) {
     if (!colours.colour) return plain_text(page);
     std::string out;
     out.reserve(25 * (80 * 3 + 40));
@@ -25,7 +25,7 @@ std::string ansi_text(page_view page, colour_options colours) {
         bool have_pen = false;
         for (std::size_t col = 0; col < SCRFX_PAGE_COLS; ++col) {
             const std::size_t off = (row * 80 + col) * 2;
-            const style s = style_for(page[off + 1], colours.high_bit);
+            const style s = style_for(page[off + 1], colours, d);
             if (!have_pen || pen != s) append_sgr_change(out, have_pen ? &pen : nullptr, s);
             pen = s;
             have_pen = true;

@@ -78,7 +78,7 @@ std::string_view frame_writer::render(page_view page) {
             sent_[off + 1] = attr;
             move_to(r, c, cursor_col);
             if (colours_.colour) {
-                const style s = style_for(attr, colours_.high_bit);
+                const style s = style_for(attr, colours_, display_);
                 if (!pen_ || *pen_ != s) {
                     append_sgr_change(out_, pen_ ? &*pen_ : nullptr, s);
                     pen_ = s;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include <scrfx/scrfx.h>
 
@@ -32,8 +33,10 @@ outcome run(std::string_view source, options o) {
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("scrfx_pictures_" + std::string(
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Per process: other builds' tests may run at the same time.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("scrfx_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -43,6 +46,7 @@ protected:
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++n;
         return n;
     }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
 

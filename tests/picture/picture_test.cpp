@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <variant>
 
 #include "picture/decode.hpp"
@@ -109,11 +110,12 @@ TEST(Font, LoadErrorsNameThePathAndThePackage) {
               "font /nonexistent/font.psf: No such file or directory (the VGA font "
               "/usr/share/consolefonts/default8x16.psf.gz comes with Debian's console-data package)");
 
-    const std::string dir = ::testing::TempDir() + "scrfx_font_dir";
+    const std::string dir = ::testing::TempDir() + "scrfx_font_dir_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     r = load_font(dir);
     ASSERT_TRUE(std::holds_alternative<std::string>(r));
     EXPECT_NE(std::get<std::string>(r).find("font " + dir + ": "), std::string::npos) << std::get<std::string>(r);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Font, TheVgaFontOfConsoleData) {
@@ -245,7 +247,7 @@ TEST(Png, DecodesToThePixelsDrawn) {
 }
 
 TEST(OutputFile, AFailedWriteLeavesNothingBehind) {
-    const std::string dir = ::testing::TempDir() + "scrfx_output_file";
+    const std::string dir = ::testing::TempDir() + "scrfx_output_file_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::vector<std::uint8_t> bytes = {1, 2, 3};
@@ -261,6 +263,7 @@ TEST(OutputFile, AFailedWriteLeavesNothingBehind) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 2u);
+    std::filesystem::remove_all(dir);
 }
 
 // --- GIF ---------------------------------------------------------------------------------------

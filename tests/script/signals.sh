@@ -27,7 +27,7 @@ run() {
   local pid=$!
   # The frames file is opened after the handlers are in place and before the script starts.
   for _ in $(seq 100); do [ -e frames ] && break; sleep 0.05; done
-  sleep 0.3
+  sleep 0.5
   kill -s "$1" "$pid"
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then

@@ -15,7 +15,8 @@ foreach(case IN LISTS SCRFX_SCRIPT_CASES)
     COMMAND ${CMAKE_COMMAND} -DSCRFX=$<TARGET_FILE:scrfx_cli> -DCASE_DIR=${CMAKE_CURRENT_LIST_DIR}/cases
             -DNAME=${name} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/script_cases
             -P ${CMAKE_CURRENT_LIST_DIR}/run_case.cmake)
-  set_tests_properties(script.${name} PROPERTIES LABELS script TIMEOUT 60)
+  # The goldens are of the 16-colour output, whatever terminal the tests are started from.
+  set_tests_properties(script.${name} PROPERTIES LABELS script TIMEOUT 60 ENVIRONMENT_MODIFICATION COLORTERM=unset:)
 endforeach()
 
 # The command line itself: usage errors exit 2 with a one-line hint, file errors exit 1.

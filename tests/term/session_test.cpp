@@ -308,7 +308,7 @@ TEST(FrontEnd, TheHoldHintSaysHowTheScreenEnds) {
         {run_end::completed, true, std::nullopt, "any key ends"},
         {run_end::completed, true, ms(60000), "any key ends, or 60 s"},
         {run_end::completed, false, ms(2500), "ends in 2.5 s"},
-        {run_end::completed, false, ms(40), "ends in 0 s"},
+        {run_end::completed, false, ms(40), "ends in 0.1 s"},
         {run_end::error, true, std::nullopt, "stopped at an error, told after this screen; any key ends"},
         {run_end::error, false, ms(1000), "stopped at an error, told after this screen; ends in 1 s"},
     };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "term/colour.hpp"
 #include "term/glyph.hpp"
@@ -80,6 +83,78 @@ TEST(Colours, ChangesNameOnlyWhatDiffers) {
         append_sgr_change(out, &c.from, c.to);
         EXPECT_EQ(out, c.sgr);
     }
+}
+
+TEST(Colours, TruecolorSendsTheVgaColoursExactly) {
+    const colour_options rgb{true, bit7::bright_background, true};
+    struct {
+        std::uint8_t attr;
+        const char* sgr;
+    } const cases[] = {
+        {0x1F, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+        {0x06, "\x1b[38;2;170;85;0;48;2;0;0;0m"},  // brown, whatever the terminal's theme calls yellow
+        {0x9E, "\x1b[38;2;255;255;85;48;2;85;85;255m"},
+        {0x78, "\x1b[38;2;85;85;85;48;2;170;170;170m"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        append_sgr_change(out, nullptr, style_for(c.attr, rgb));
+        EXPECT_EQ(out, c.sgr) << "attribute " << std::hex << int(c.attr);
+    }
+    // Only the part that changes, as with 16 colours.
+    std::string out;
+    const style from = style_for(0x1F, rgb);
+    append_sgr_change(out, &from, style_for(0x1E, rgb));
+    EXPECT_EQ(out, "\x1b[38;2;255;255;85m");
+}
+
+TEST(Colours, ModeSevenIsMonochromeInTheTerminalToo) {
+    struct {
+        std::uint8_t attr;
+        bit7 high_bit;
+        const char* sgr;  // from the terminal's defaults, in its own colours
+    } const cases[] = {
+        {0x07, bit7::bright_background, ""},
+        {0x17, bit7::bright_background, ""},  // a colour background means nothing there
+        {0x0F, bit7::bright_background, "\x1b[1m"},
+        {0x01, bit7::bright_background, "\x1b[4m"},
+        {0x09, bit7::bright_background, "\x1b[1;4m"},
+        {0x70, bit7::bright_background, "\x1b[7m"},
+        {0x00, bit7::bright_background, "\x1b[8m"},
+        {0x08, bit7::bright_background, "\x1b[8m"},
+        {0x80, bit7::bright_background, "\x1b[8m"},
+        {0x88, bit7::blink, "\x1b[8m"},
+        {0x87, bit7::blink, "\x1b[5m"},
+        {0x81, bit7::blink, "\x1b[4;5m"},
+    };
+    for (const bool truecolor : {false, true})
+        for (const auto& c : cases) {
+            std::string out;
+            append_sgr_change(out, nullptr, style_for(c.attr, colour_options{true, c.high_bit, truecolor}, pc::display::mono));
+            EXPECT_EQ(out, c.sgr) << "attribute " << std::hex << int(c.attr);
+        }
+    // Between the two kinds of display the pen starts again from the defaults.
+    const style mono = style_for(0x70, colour_options{}, pc::display::mono);
+    const style colour = style_for(0x07, colour_options{});
+    std::string out;
+    append_sgr_change(out, &mono, colour);
+    EXPECT_EQ(out, "\x1b[0;37;40m");
+    out.clear();
+    append_sgr_change(out, &colour, mono);
+    EXPECT_EQ(out, "\x1b[0;7m");
+}
+
+TEST(Colours, TruecolorWhenColortermSaysSo) {
+    const char* saved = std::getenv("COLORTERM");
+    const std::string keep = saved ? saved : "";
+    for (const auto& [value, expected] : std::vector<std::pair<const char*, bool>>{
+             {"truecolor", true}, {"24bit", true}, {"", false}, {"yes", false}, {"256color", false}}) {
+        ::setenv("COLORTERM", value, 1);
+        EXPECT_EQ(truecolor_supported(), expected) << value;
+    }
+    ::unsetenv("COLORTERM");
+    EXPECT_FALSE(truecolor_supported());
+    if (saved) ::setenv("COLORTERM", keep.c_str(), 1);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ echo "ok: Ctrl-C in the last statement exits 130 and names it"
 printf '? "held line"\nIMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)\n' > "$work/hup.prg"
 run_in_pane "$scrfx run $work/hup.prg --step-ns 1000000"
 wait_for_state '#{alternate_on}' 1
-sleep 0.3
+sleep 0.5
 kill -HUP "$(cat "$work/pid")"
 shell_is_back "rc=130"
 tm capture-pane -t t -p | grep -qx "held line" || fail "SIGHUP lost the held line"
@@ -124,9 +124,9 @@ echo "ok: SIGHUP in the live view kept the printed line"
 run_in_pane "$scrfx run $work/wait.prg --hold 60"
 wait_for_text "waiting for a key"
 tm send-keys -t t C-s
-sleep 0.3
+sleep 0.5
 kill -TERM "$(cat "$work/pid")"
-sleep 0.3
+sleep 0.5
 kill -TERM "$(cat "$work/pid")" 2>/dev/null
 sleep 0.3
 tm send-keys -t t C-q
@@ -137,7 +137,20 @@ modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
 [ "$modes" = "icanon echo" ] || fail "the terminal modes were left as '$modes'"
 echo "ok: a second SIGTERM during a held-up restore left the terminal whole"
 
-# 6. A window smaller than the page: the page is printed, and the note after it, last.
+# 6. The temporary file that holds the printed lines fills up (here a file size limit stands for a
+#    full /tmp): the message says how many lines were lost and why, not that the terminal failed.
+{
+  echo 's := REPLICATE("x", 9999)'
+  for k in $(seq 300); do echo "? s"; done
+} > "$work/big.prg"
+printf '#!/usr/bin/env bash\ntrap "" XFSZ\nulimit -f 1024\nexec "$@"\n' > "$work/limited"
+run_in_pane "bash $work/limited $scrfx run $work/big.prg --no-wait"
+shell_is_back "rc=1"
+tm capture-pane -t t -p -J | grep -qE "^scrfx: [0-9]+ of the 300 lines the script printed were lost: .*\(File too large\)$" ||
+  fail "no message naming the lost lines and the reason"
+echo "ok: a full temporary file lost lines and said how many and why"
+
+# 7. A window smaller than the page: the page is printed, and the note after it, last.
 tm resize-window -t t -x 70 -y 20 2>/dev/null || tm resize-pane -t t -x 70 -y 20
 printf 'PRNT(0, 0, "page first", 7)\n' > "$work/small.prg"
 tm send-keys -t t "clear; tmux -L $sock clear-history; '$scrfx' run $work/small.prg; echo rc=\$?" Enter

@@ -123,6 +123,21 @@ TEST(Writer, BlinkModeShowsBit7AsBlink) {
     EXPECT_EQ(w.render(p.view()), "\x1b[1;2H\x1b[25m?");
 }
 
+TEST(Writer, TheMonochromeDisplayRepaintsInItsOwnAttributes) {
+    frame_writer w;
+    page p(0x20, 0x07);
+    p.put(0, 0, 'R', 0x70);
+    p.put(0, 1, 'U', 0x01);
+    (void)w.render(p.view());
+    EXPECT_EQ(w.render(p.view()), "");
+    w.set_display(pc::display::mono);  // the mode changed to 7: every cell again, with the pen reset
+    const std::string mono(w.render(p.view()));
+    EXPECT_EQ(mono.substr(0, 27), "\x1b[0m\x1b[2J\x1b[1;1H\x1b[7mR\x1b[4;27mU");
+    EXPECT_EQ(mono.find("37;40"), std::string::npos) << "no colour is named in mode 7";
+    w.set_display(pc::display::mono);
+    EXPECT_EQ(w.render(p.view()), "");
+}
+
 TEST(Writer, OriginAndInvalidateRepaintEverything) {
     frame_writer w;
     page p(0x20, 0x07);

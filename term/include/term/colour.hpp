@@ -5,15 +5,19 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/appearance.hpp"
+
 namespace scrfx::term {
 
-// How bit 7 of an attribute shows: the VGA's default on a modern display is the bright
-// background (intensity), a PC with blink enabled blinks the text over a dark background.
-enum class bit7 : std::uint8_t { bright_background, blink };
+// How bit 7 of an attribute shows, as the pictures show it (see pc/appearance.hpp).
+using bit7 = pc::bit7;
 
 struct colour_options {
     bool colour = true;  // false: no colour at all (NO_COLOR)
     bit7 high_bit = bit7::bright_background;
+    // The VGA's exact colours as 24-bit SGR, for a terminal that says it has them (COLORTERM);
+    // otherwise the terminal's 16 colours, whose shades its theme decides.
+    bool truecolor = false;
 };
 
 // A colour 0-15 in PC order to ANSI order: swap the red and blue bits, keep green and intensity.
@@ -21,14 +25,26 @@ constexpr std::uint8_t ansi_colour(std::uint8_t pc) noexcept {
     return static_cast<std::uint8_t>((pc & 0x0Au) | ((pc & 1u) << 2) | ((pc & 4u) >> 2));
 }
 
-// The look of a cell: ANSI colours 0-15 and whether it blinks.
+// The look of a cell. On a colour display: ANSI colours 0-15, or with truecolor the PC colours
+// 0-15 sent as 24-bit values. On the monochrome display: the terminal's own colours with the
+// adapter's underline, intensity (bold), reverse and invisible (hidden).
 struct style {
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
     bool blink = false;
+    bool truecolor = false;
+    bool mono = false;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    bool hidden = false;
     friend bool operator==(style, style) = default;
 };
 
+// The style of an attribute on the display the page is shown on, from the appearance table the
+// pictures draw with.
+style style_for(std::uint8_t attr, const colour_options& o, pc::display d = pc::display::colour) noexcept;
+// On a colour display in the terminal's 16 colours.
 style style_for(std::uint8_t attr, bit7 high_bit) noexcept;
 
 // SGR parameters: foreground 30-37 and 90-97, background 40-47 and 100-107.
@@ -41,5 +57,8 @@ void append_sgr_change(std::string& out, const style* from, const style& to);
 
 // True when the NO_COLOR convention asks for no colour: NO_COLOR set to anything but "".
 bool no_color_requested() noexcept;
+
+// True when COLORTERM says the terminal shows 24-bit colour ("truecolor" or "24bit").
+bool truecolor_supported() noexcept;
 
 }  // namespace scrfx::term

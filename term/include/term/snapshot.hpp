@@ -13,6 +13,6 @@ std::string plain_text(page_view page);
 
 // The same lines in colour: each line starts from the terminal's defaults, changes only the SGR
 // parts that change along it and ends with SGR 0, so any line stands on its own.
-std::string ansi_text(page_view page, colour_options colours = {});
+std::string ansi_text(page_view page, colour_options colours = {}, pc::display d = pc::display::colour);
 
 }  // namespace scrfx::term

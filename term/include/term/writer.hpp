@@ -51,6 +51,11 @@ public:
     // The terminal's picture is unknown (start, resume, resize): the next frame clears the
     // screen and sends every cell.
     void invalidate() noexcept { valid_ = false; }
+    // The monitor the page is shown on, from the video mode: a change repaints every cell.
+    void set_display(pc::display d) noexcept {
+        if (d != display_) valid_ = false;
+        display_ = d;
+    }
 
     // The bytes that bring the terminal from the last frame to `page` (empty when nothing
     // differs); `page` then counts as sent. The view stays valid until the next call.
@@ -62,6 +67,7 @@ private:
     void move_to(int row, int col, int cursor_col);
 
     colour_options colours_;
+    pc::display display_ = pc::display::colour;
     int origin_row_ = 0;
     int origin_col_ = 0;
     bool valid_ = false;
