@@ -2,7 +2,7 @@
 # Without Harbour the same tests are listed and report themselves skipped.
 set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
-  harbour.differential.large harbour.differential.percell
+  harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
   harbour.cells harbour.pacing harbour.threads harbour.install harbour.tmux_demo)
 
 if(NOT TARGET scrfx_harbour)
@@ -47,7 +47,7 @@ scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/har
 get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
 add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
 
-foreach(config colour mono rows24 large percell)
+foreach(config colour mono rows24 large percell unrecorded)
   set(driver ${hb_dir}/driver_colour)
   if(config STREQUAL "mono")
     set(driver ${hb_dir}/driver_mono)

@@ -44,7 +44,8 @@ std::vector<page_bytes> plain_run(const char* fn, const std::vector<rt::value>& 
 
 class own_cells {
 public:
-    own_cells(bool fetches) : fetches_(fetches) {
+    // fetches: will_read fills the page from the screen; zero_pauses: pauses of no steps are told.
+    own_cells(bool fetches, bool zero_pauses) : fetches_(fetches) {
         scribble(rig_.screen);
         screen_ = copy_of(rig_.page());
         junk_.fill(junk_byte);
@@ -54,7 +55,7 @@ public:
         ops_.will_read = fetches ? &will_read : nullptr;
         ops_.changed = &changed;
         ops_.paused = [](void* c, std::uint32_t) { of(c).pages_.push_back(of(c).screen_); };
-        ops_.flags = SCRFX_SCREEN_ZERO_PAUSES;  // it keeps a page at every pause, as plain_run does
+        ops_.flags = zero_pauses ? SCRFX_SCREEN_ZERO_PAUSES : 0u;
         host_ = detail::bound_host();
         scrfx_bind(host_, &ops_);
     }
@@ -140,14 +141,23 @@ TEST(OwnCells, TheBytesToldAreExactlyTheBytesWritten) {
     };
     for (bool fetches : {true, false}) {
         for (const auto& c : cases) {
-            own_cells host(fetches);
-            const std::vector<page_bytes> got = host.run(c.fn, c.args);
             const std::vector<page_bytes> want = plain_run(c.fn, c.args);
-            const std::string what = std::string(c.what) + (fetches ? ", fetching" : ", not fetching");
-            EXPECT_EQ(host.problems(), "") << what;
-            ASSERT_EQ(got.size(), want.size()) << what;
-            for (std::size_t k = 0; k < got.size(); ++k)
-                EXPECT_EQ(changed_cells(want[k], got[k]), "") << what << ", page " << k << " of " << got.size();
+            for (bool zero_pauses : {true, false}) {
+                own_cells host(fetches, zero_pauses);
+                const std::vector<page_bytes> got = host.run(c.fn, c.args);
+                const std::string what = std::string(c.what) + (fetches ? ", fetching" : ", not fetching") +
+                                         (zero_pauses ? "" : ", pauses of no steps untold");
+                EXPECT_EQ(host.problems(), "") << what;
+                // Untold pauses of no steps let an animation at delay 0 draw at once: then only
+                // the end is the same.
+                if (!zero_pauses) {
+                    EXPECT_EQ(changed_cells(want.back(), got.back()), "") << what;
+                    continue;
+                }
+                ASSERT_EQ(got.size(), want.size()) << what;
+                for (std::size_t k = 0; k < got.size(); ++k)
+                    EXPECT_EQ(changed_cells(want[k], got[k]), "") << what << ", page " << k << " of " << got.size();
+            }
         }
     }
 }
