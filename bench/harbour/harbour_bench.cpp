@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
@@ -57,8 +58,13 @@ struct value {
 // Calls the Harbour function name with args; the result is left in the return item.
 class function {
 public:
-    explicit function(const char* name) : sym_(hb_dynsymFindName(name)) {}
-    explicit operator bool() const { return sym_ != nullptr; }
+    // Only functions some module of the program names (bench.prg's REQUEST) are found.
+    explicit function(const char* name) : sym_(hb_dynsymFindName(name)) {
+        if (!sym_) {
+            std::fprintf(stderr, "harbour_bench: no function %s in the program\n", name);
+            std::abort();
+        }
+    }
     void operator()(std::initializer_list<const value*> args) const {
         hb_vmPushDynSym(sym_);
         hb_vmPushNil();
