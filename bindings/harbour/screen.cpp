@@ -325,6 +325,7 @@ void start_recording(screen& s) noexcept {
     s.recording = true;
     s.ops.flags = SCRFX_SCREEN_ZERO_PAUSES;
     s.frames_len = 0;
+    if (s.frames) s.frames[0] = '\0';
 }
 
 char* stop_recording(screen& s, std::size_t& len) noexcept {
