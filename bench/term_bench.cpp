@@ -153,9 +153,9 @@ void report_bytes(benchmark::State& state, const counting_sink& out) {
     state.counters["writes"] = static_cast<double>(out.writes()) / frames;
 }
 
-void BM_writer_first_frame(benchmark::State& state) {
+void first_frame(benchmark::State& state, term::terminal_caps caps) {
     const page a = backdrop();
-    term::frame_writer w;
+    term::frame_writer w(term::colour_options{}, caps);
     counting_sink out;
     for (auto _ : state) {
         w.invalidate();
@@ -164,6 +164,11 @@ void BM_writer_first_frame(benchmark::State& state) {
     report_bytes(state, out);
     state.counters["ideal_bytes"] = static_cast<double>(ideal_bytes(nullptr, a));
 }
+
+void BM_writer_first_frame(benchmark::State& state) { first_frame(state, {}); }
+// To a terminal whose terminfo entry has rep and bce: runs of a glyph repeated, the clear in the
+// colour of most blanks.
+void BM_writer_first_frame_rep(benchmark::State& state) { first_frame(state, {true, true}); }
 
 // Alternates between two pages, so every frame carries exactly the change between them.
 void writer_change(benchmark::State& state, const page& changed, int cells) {
@@ -198,11 +203,14 @@ void naive(benchmark::State& state, const page& p) {
 }
 
 void BM_writer_first_frame_baseline(benchmark::State& state) { naive(state, backdrop()); }
+void BM_writer_first_frame_rep_baseline(benchmark::State& state) { naive(state, backdrop()); }
 void BM_writer_ring_baseline(benchmark::State& state) { naive(state, with_ring(backdrop())); }
 void BM_writer_cell_baseline(benchmark::State& state) { naive(state, with_cell(backdrop())); }
 
 BENCHMARK(BM_writer_first_frame);
 BENCHMARK(BM_writer_first_frame_baseline);
+BENCHMARK(BM_writer_first_frame_rep);
+BENCHMARK(BM_writer_first_frame_rep_baseline);
 BENCHMARK(BM_writer_ring);
 BENCHMARK(BM_writer_ring_baseline);
 BENCHMARK(BM_writer_cell);

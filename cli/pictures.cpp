@@ -1,20 +1,16 @@
 #include "pictures.hpp"
 
-#include <cmath>
 #include <variant>
 
 #include "picture/font.hpp"
 #include "picture/gif.hpp"
+#include "picture/output_file.hpp"
 #include "picture/png.hpp"
 #include "picture/raster.hpp"
-#include "term/front_end.hpp"
 
 namespace scrfx::cli {
 
 namespace {
-
-// The final screen is held this long at the end of a GIF unless --hold says otherwise.
-constexpr double default_gif_hold_seconds = 2.0;
 
 class picture_recorder final : public front_end {
 public:
@@ -22,9 +18,13 @@ public:
         : png_path_(o.png_path), gif_path_(o.gif_path),
           font_path_(o.font_path.empty() ? picture::default_font_path : o.font_path),
           high_bit_(o.blink ? pc::bit7::blink : pc::bit7::bright_background), clock_(gif_step_ns(o)),
-          hold_ns_(static_cast<std::uint64_t>(std::llround(o.hold_seconds.value_or(default_gif_hold_seconds) * 1e9))) {}
+          hold_ns_(gif_hold_ns(o)) {}
 
     std::optional<std::string> start(pc::adapter& a) override {
+        if (!png_path_.empty())
+            if (auto err = picture::check_writable(png_path_, "PNG")) return err;
+        if (!gif_path_.empty())
+            if (auto err = picture::check_writable(gif_path_, "GIF")) return err;
         auto loaded = picture::load_font(font_path_);
         if (auto* err = std::get_if<std::string>(&loaded)) return *err;
         font_ = std::make_unique<picture::font>(std::get<picture::font>(loaded));

@@ -21,5 +21,7 @@ std::unique_ptr<front_end> make_picture_recorder(const options& o);
 
 // The step length the frames of a GIF are timed by: --step-ns, else the live view's.
 std::uint64_t gif_step_ns(const options& o) noexcept;
+// How long a GIF holds the final screen: --hold, else 2 s.
+std::uint64_t gif_hold_ns(const options& o) noexcept;
 
 }  // namespace scrfx::cli

@@ -1,5 +1,6 @@
 #include "pictures.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "commands.hpp"
@@ -20,18 +21,24 @@ std::optional<std::string> check_pictures(const options& o) {
     const char* asked = !o.png_path.empty() ? "--png" : !o.gif_path.empty() ? "--gif" : nullptr;
     if (!asked) return std::nullopt;
     return std::string(asked) +
-           ": this scrfx was built without pictures; libpng and giflib were not found when it was configured "
+           ": this scrfx was built without pictures, which need libpng and giflib "
            "(scripts/install-deps installs them)";
 }
 
 std::uint64_t gif_step_ns(const options& o) noexcept { return o.step_ns.value_or(term::live_step_ns); }
 
+std::uint64_t gif_hold_ns(const options& o) noexcept {
+    // Long enough to read the final screen before the recording starts again.
+    constexpr double default_seconds = 2.0;
+    return static_cast<std::uint64_t>(std::llround(o.hold_seconds.value_or(default_seconds) * 1e9));
+}
+
 #ifndef SCRFX_HAVE_PICTURES
 std::unique_ptr<front_end> make_picture_recorder(const options&) { return nullptr; }
 
 int render_command(const options&) {
-    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures; libpng and giflib were not found "
-                         "when it was configured (scripts/install-deps installs them)\n");
+    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures, which need libpng and giflib "
+                         "(scripts/install-deps installs them)\n");
     return exit_failure;
 }
 #endif

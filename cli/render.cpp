@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +19,6 @@ namespace {
 
 // One record of a --frames file: the pause's step count, then the page.
 constexpr std::size_t record_size = 4 + SCRFX_PAGE_BYTES;
-constexpr double default_hold_seconds = 2.0;
 
 void report(const std::string& message) { std::fprintf(stderr, "scrfx: %s\n", message.c_str()); }
 
@@ -104,9 +102,8 @@ int render_command(const options& o) {
     if (gif) {
         // The last recorded page stays on screen once its pause is over, then is held.
         gif->add(page, display, clock.now());
-        const auto hold = static_cast<std::uint64_t>(std::llround(o.hold_seconds.value_or(default_hold_seconds) * 1e9));
         std::vector<std::uint8_t> bytes;
-        if (auto err = gif->finish(clock.now(), hold, bytes)) {
+        if (auto err = gif->finish(clock.now(), gif_hold_ns(o), bytes)) {
             report("cannot write GIF to " + o.gif_path + ": " + *err);
             return exit_failure;
         }

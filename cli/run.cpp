@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,9 @@ std::optional<std::string> read_file(const std::string& path, std::string& out) 
     if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return "cannot read " + path + ": " + std::strerror(errno);
+    // Room for the whole file at once: growing by doubling would hold two copies at the end.
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec)
+        out.reserve(static_cast<std::size_t>(std::min(size, max_script_size) + 1));
     auto err = read_all(f, path, out);
     std::fclose(f);
     return err;

@@ -3,8 +3,9 @@
 // writer's origin and nothing anywhere else; a frame of an unchanged page is empty.
 //
 // Input: a first byte of options (bit 0: colour, bit 1: bit 7 blinks instead of brightening the
-// background, bit 2: 24-bit colours), then operations, each an opcode byte (mod 16) and its
-// operands, until the input ends:
+// background, bit 2: 24-bit colours, bit 3: the terminal repeats a glyph (REP), bit 4: it
+// clears in the current background colour), then operations, each an opcode byte (mod 16) and
+// its operands, until the input ends:
 //   0-6   cells    N (mod 64), then N times: cell index (2 bytes, little-endian, mod 2000), char,
 //                  attr
 //   7-10  rect     top, left, bottom, right (mod the page, either order), char, attr: a block
@@ -16,7 +17,9 @@
 // renders a frame and the terminal is checked; operations past the first 64 are ignored, which
 // keeps the checks of every frame affordable. The look of each attribute comes from the
 // appearance table (style_for), which tests/term checks on its own; here what is checked is that
-// the bytes bring the terminal to that look whatever came before.
+// the bytes bring the terminal to that look whatever came before. A blank shows only its
+// background, underline, reverse and blink, so only those count for it; a clear may leave any
+// background around the page, but no glyph.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include "pc/appearance.hpp"
 #include "term/colour.hpp"
 #include "term/glyph.hpp"
+#include "term/terminfo.hpp"
 #include "term/writer.hpp"
 #include "vt.hpp"
 
@@ -71,7 +75,7 @@ void check(const test::vt& term, const std::array<std::uint8_t, SCRFX_PAGE_BYTES
             const test::vt::cell& got = term.grid[static_cast<std::size_t>(r * term.cols + c)];
             const int pr = r - origin_row, pc = c - origin_col;
             if (pr < 0 || pr >= SCRFX_PAGE_ROWS || pc < 0 || pc >= SCRFX_PAGE_COLS) {
-                if (!(got == blank)) fail("a cell outside the page is not blank", frame, r, c);
+                if (got.glyph != blank.glyph) fail("a glyph outside the page", frame, r, c);
                 continue;
             }
             const auto off = static_cast<std::size_t>((pr * SCRFX_PAGE_COLS + pc) * 2);
@@ -99,7 +103,16 @@ void check(const test::vt& term, const std::array<std::uint8_t, SCRFX_PAGE_BYTES
                 }
             }
             if (got.glyph != want.glyph) fail("a cell shows the wrong character", frame, pr, pc);
-            if (!(got == want)) fail("a cell shows the wrong colours or attributes", frame, pr, pc);
+            if (want.glyph == blank.glyph) {
+                // Reversed, the foreground is what shows.
+                const bool same_look = got.bg == want.bg && got.bg_rgb == want.bg_rgb && got.underline == want.underline &&
+                                       got.reverse == want.reverse && got.blink == want.blink &&
+                                       (!want.reverse || (got.fg == want.fg && got.fg_rgb == want.fg_rgb &&
+                                                          got.bold == want.bold && got.hidden == want.hidden));
+                if (!same_look) fail("a blank shows the wrong colours or attributes", frame, pr, pc);
+            } else if (!(got == want)) {
+                fail("a cell shows the wrong colours or attributes", frame, pr, pc);
+            }
         }
     }
 }
@@ -112,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const term::colour_options colours{(flags & 1u) != 0, (flags & 2u) ? term::bit7::blink : term::bit7::bright_background,
                                        (flags & 4u) != 0};
     pc::display display = pc::display::colour;
-    term::frame_writer writer(colours);
+    const term::terminal_caps caps{(flags & 8u) != 0, (flags & 16u) != 0};
+    term::frame_writer writer(colours, caps);
     test::vt terminal(SCRFX_PAGE_ROWS + max_origin_row, SCRFX_PAGE_COLS + max_origin_col);
     std::array<std::uint8_t, SCRFX_PAGE_BYTES> page{};
     for (int k = 0; k < cells; ++k) put(page, k, 0x20, 0x07);

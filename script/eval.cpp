@@ -156,7 +156,8 @@ private:
         tick(n.pos);
         switch (n.kind) {
             case node_kind::skipped:
-            case node_kind::literal: return n.literal;
+            case node_kind::number: return rt::value::num(n.number());
+            case node_kind::literal: return p_.literals[n.index];
             case node_kind::variable: return *assigned(n);
             case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
             case node_kind::array: return array(n);
@@ -244,8 +245,23 @@ private:
     rt::value call(const node& n) {
         const arg_frame frame(args_);
         for (std::uint32_t k = 0; k < n.count; ++k) {
-            rt::value v = eval(p_.child(n, k));
-            args_.push_back(std::move(v));
+            // Literals, most arguments, go onto the stack in place.
+            const node& a = p_.child(n, k);
+            switch (a.kind) {
+                case node_kind::skipped: args_.emplace_back(); break;
+                case node_kind::number:
+                    tick(a.pos);
+                    args_.emplace_back(a.number());
+                    break;
+                case node_kind::literal:
+                    tick(a.pos);
+                    args_.push_back(p_.literals[a.index]);
+                    break;
+                default: {
+                    rt::value v = eval(a);
+                    args_.push_back(std::move(v));
+                }
+            }
         }
         const std::span<const rt::value> args = frame.args();
         const callee& fn = p_.callees[n.index];

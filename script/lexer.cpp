@@ -1,5 +1,6 @@
 #include "script/lexer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -61,16 +62,25 @@ lexer::lexer(std::string_view source, std::string_view filename, source_encoding
     : src_(source), file_(filename), enc_(enc) {}
 
 token lexer::next() {
-    while (taken_ == pending_.size()) {
-        pending_.clear();
+    token t;
+    next(t);
+    return t;
+}
+
+void lexer::next(token& out) {
+    while (taken_ == made_) {
+        made_ = 0;
         taken_ = 0;
         if (!started_) start();
         else if (fatal_ || i_ >= src_.size()) finish();
         else step();
     }
     // After the last line only end_of_file is left, for as often as it is asked for.
-    if (pending_[taken_].kind == token_kind::end_of_file) return pending_[taken_];
-    return std::move(pending_[taken_++]);
+    if (pending_[taken_].kind == token_kind::end_of_file) {
+        out = pending_[taken_];
+        return;
+    }
+    std::swap(out, pending_[taken_++]);
 }
 
 void lexer::start() {
@@ -105,13 +115,15 @@ void lexer::advance(int len) {
     ++col_;
 }
 
-void lexer::emit(token_kind k, position p, std::string text) {
-    token t;
+token& lexer::emit(token_kind k, position p, std::string_view text) {
+    token& t = pending_[made_++];
     t.kind = k;
     t.pos = p;
-    t.text = std::move(text);
-    pending_.push_back(std::move(t));
+    t.text.assign(text);
+    t.number = 0;
+    t.logical = false;
     at_line_start_ = k == token_kind::end_of_line;
+    return t;
 }
 
 // Past max_errors nobody reads them: the rest are not kept.
@@ -166,7 +178,11 @@ void lexer::step() {
         col_ = 1;
         return;
     }
-    if (c == ' ' || c == '\t' || c == '\f' || c == '\v') return advance(1);
+    if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+        do advance(1);
+        while (i_ < src_.size() && (byte() == ' ' || byte() == '\t' || byte() == '\f' || byte() == '\v'));
+        return;
+    }
     if ((c == '/' && byte(1) == '/') || (c == '&' && byte(1) == '&') || (c == '*' && at_line_start_))
         return skip_line();
     const position p = here();
@@ -177,8 +193,7 @@ void lexer::step() {
         const char v = ascii_upper(static_cast<char>(byte(1)));
         if ((v == 'T' || v == 'F') && byte(2) == '.') {
             for (int k = 0; k < 3; ++k) advance(1);
-            emit(token_kind::logical, p);
-            pending_.back().logical = v == 'T';
+            emit(token_kind::logical, p).logical = v == 'T';
             return;
         }
         return fail_line(p, "unexpected '.'; the logical values are .T. and .F.");
@@ -187,7 +202,8 @@ void lexer::step() {
         if (byte(1) == '=') {
             advance(1);
             advance(1);
-            return emit(token_kind::assign, p);
+            emit(token_kind::assign, p);
+            return;
         }
         return fail_line(p, "unexpected ':'; assignment is written ':='");
     }
@@ -238,9 +254,9 @@ bool lexer::continue_line() {
 void lexer::identifier(position p) {
     const std::size_t start = i_;
     while (is_ident_char(byte())) advance(1);
-    std::string text(src_.substr(start, i_ - start));
+    const std::string_view text = src_.substr(start, i_ - start);
     const bool is_nil = text.size() == 3 && ascii_upper(text[0]) == 'N' && ascii_upper(text[1]) == 'I' && ascii_upper(text[2]) == 'L';
-    emit(is_nil ? token_kind::nil : token_kind::identifier, p, std::move(text));
+    emit(is_nil ? token_kind::nil : token_kind::identifier, p, text);
 }
 
 void lexer::number(position p) {
@@ -265,20 +281,35 @@ void lexer::number(position p) {
     double v = 0;
     const char* first = src_.data() + digits_at;
     const char* last = src_.data() + i_;
+    // Whole numbers of up to 15 digits, nearly every number a script holds, are exact as they
+    // are summed up.
+    if (!hex && last - first <= 15 && std::all_of(first, last, [](char d) { return is_digit(static_cast<unsigned char>(d)); })) {
+        std::uint64_t n = 0;
+        for (const char* d = first; d != last; ++d) n = n * 10 + static_cast<std::uint64_t>(*d - '0');
+        emit(token_kind::number, p).number = static_cast<double>(n);
+        return;
+    }
     const auto res = hex ? std::from_chars(first, last, v, std::chars_format::hex)
                          : std::from_chars(first, last, v, std::chars_format::fixed);
     if (res.ec != std::errc() || res.ptr != last) return fail_line(p, "number out of range");
-    emit(token_kind::number, p);
-    pending_.back().number = v;
+    emit(token_kind::number, p).number = v;
 }
 
 void lexer::string(position p, char quote) {
     advance(1);
-    std::string bytes;
+    std::string& bytes = scratch_;
+    bytes.clear();
     while (true) {
         if (i_ >= src_.size() || at_line_end())
             return fail_line(p, std::string("unterminated string: the closing ") + quote + " is missing on this line");
-        if (byte() == static_cast<unsigned char>(quote)) break;
+        const unsigned char c = byte();
+        if (c == static_cast<unsigned char>(quote)) break;
+        // Plain ASCII is itself in either encoding.
+        if (c >= 0x20 && c < 0x7F) {
+            bytes += static_cast<char>(c);
+            advance(1);
+            continue;
+        }
         const position at = here();
         const decoded d = current();
         if (!d.ok) return invalid_utf8();
@@ -292,7 +323,7 @@ void lexer::string(position p, char quote) {
         advance(d.len);
     }
     advance(1);
-    emit(token_kind::string, p, std::move(bytes));
+    emit(token_kind::string, p, bytes);
 }
 
 lex_result lex(std::string_view source, std::string_view filename, source_encoding enc) {

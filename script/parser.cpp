@@ -20,8 +20,14 @@ std::string name_key(std::string_view name) {
 
 class parser {
 public:
-    parser(lexer& in, std::string_view file) : in_(in), file_(file), cur_(in.next()), next_(in.next()) {
+    parser(lexer& in, std::string_view file, std::size_t source_bytes)
+        : in_(in), file_(file), cur_(in.next()), next_(in.next()) {
         prog_.file = file_;
+        // Room for a node per four bytes of source, as calls with literal arguments take, so a
+        // long script does not end with a copy of its nodes beside the nodes themselves. Only
+        // what is used is ever touched.
+        prog_.nodes.reserve(source_bytes / 4 + 1);
+        prog_.kids.reserve(source_bytes / 4 + 1);
         // f(,,,) costs no node per comma.
         skipped_ = make(node_kind::skipped, {});
     }
@@ -50,10 +56,10 @@ private:
     const token& cur() const { return cur_; }
     const token& next() const { return next_; }
     bool at(token_kind k) const { return cur_.kind == k; }
-    // Moves on by one token; the token it returns is the one left behind.
-    token take() {
-        token t = std::exchange(cur_, std::exchange(next_, in_.next()));
-        return t;
+    // Moves on by one token. The token left behind hands its text's storage to the lexer.
+    void take() {
+        std::swap(cur_, next_);
+        in_.next(next_);
     }
 
     [[noreturn]] void fail(const token& t, std::string message) {
@@ -223,7 +229,18 @@ private:
 
     std::uint32_t literal(const token& t, rt::value v) {
         const std::uint32_t id = make(node_kind::literal, t.pos);
-        prog_.nodes[id].literal = std::move(v);
+        prog_.nodes[id].index = static_cast<std::uint32_t>(prog_.literals.size());
+        prog_.literals.push_back(std::move(v));
+        take();
+        return id;
+    }
+
+    std::uint32_t number(const token& t) {
+        node n;
+        n.kind = node_kind::number;
+        n.pos = t.pos;
+        n.set_number(t.number);
+        const std::uint32_t id = add(n);
         take();
         return id;
     }
@@ -231,7 +248,7 @@ private:
     std::uint32_t primary() {
         const token& t = cur();
         switch (t.kind) {
-            case token_kind::number: return literal(t, rt::value::num(t.number));
+            case token_kind::number: return number(t);
             case token_kind::string: return literal(t, rt::value::str(t.text));
             case token_kind::logical: return literal(t, rt::value(t.logical));
             case token_kind::nil: return literal(t, rt::value{});
@@ -299,9 +316,19 @@ private:
         return id;
     }
 
+    // Whether the current token is an argument by itself: a literal or a variable, followed by
+    // the end of the argument. Most arguments are, and need no walk down the expression levels.
+    bool lone_operand() const {
+        const token_kind k = cur().kind, after = next().kind;
+        if (after != token_kind::comma && after != token_kind::rparen) return false;
+        return k == token_kind::number || k == token_kind::string || k == token_kind::logical ||
+               k == token_kind::nil || k == token_kind::identifier;
+    }
+
     // A left-out argument passes NIL and still counts; @name passes the variable itself.
     std::uint32_t argument() {
         if (at(token_kind::comma) || at(token_kind::rparen)) return skipped_;
+        if (lone_operand()) return primary();
         if (!at(token_kind::at)) return expression();
         const position at_pos = cur().pos;
         take();
@@ -355,7 +382,7 @@ std::string diagnostic::str() const {
 
 parse_result parse(std::string_view source, std::string_view filename, source_encoding enc) {
     lexer in(source, filename, enc);
-    parse_result parsed = parser(in, filename).run();
+    parse_result parsed = parser(in, filename, source.size()).run();
     // Past an invalid UTF-8 sequence the text was not read, so the parser's view of that line
     // proves nothing.
     if (in.fatal_line() != 0)

@@ -59,34 +59,98 @@ void frame_writer::move_to(int row, int col, int cursor_col) {
     }
 }
 
+namespace {
+
+constexpr std::uint8_t shown_char(std::uint8_t ch) noexcept { return ch == 0x00 || ch == 0xFF ? 0x20 : ch; }
+
+}  // namespace
+
+// Clears the screen. A cleared cell shows a space in the colours of the clear: cleared in the
+// colours most of the page's blank cells have, those cells need not be sent. A terminal that
+// clears only to its default colours is cleared to those, and then sent every cell; so is a
+// blank that blinks, since clearing never does.
+void frame_writer::clear(page_view page) {
+    out_ += "\x1b[0m";
+    pen_.reset();
+    std::optional<std::uint8_t> blank;
+    if (!colours_.colour) {
+        blank = 0x07;  // no colours at all: a cleared cell is any blank
+    } else if (caps_.colour_erase) {
+        std::array<std::uint32_t, 256> count{};
+        for (std::size_t off = 0; off < page.size(); off += 2)
+            if (shown_char(page[off]) == 0x20) ++count[page[off + 1]];
+        // A clear fills with the background colour alone: a blank that blinks, is underlined,
+        // reversed or hidden does not look cleared.
+        const auto clears_as = [this](unsigned a) {
+            const style s = style_for(static_cast<std::uint8_t>(a), colours_, display_);
+            return !s.blink && !s.underline && !s.reverse && !s.hidden;
+        };
+        for (unsigned a = 0; a < count.size(); ++a)
+            if (count[a] != 0 && (!blank || count[a] > count[*blank]) && clears_as(a)) blank = static_cast<std::uint8_t>(a);
+        if (blank) {
+            const style s = style_for(*blank, colours_, display_);
+            append_sgr_change(out_, nullptr, s);
+            pen_ = s;
+        }
+    }
+    out_ += "\x1b[2J";
+    if (!blank) return;
+    for (std::size_t off = 0; off < sent_.size(); off += 2) {
+        sent_[off] = 0x20;
+        sent_[off + 1] = *blank;
+    }
+    valid_ = true;
+}
+
+// The glyph just sent, `times` more: as REP where that is shorter.
+void frame_writer::repeat(std::string_view glyph, int times) {
+    if (times <= 0) return;
+    const std::size_t rep_bytes = times < 10 ? 4 : times < 100 ? 5 : 6;
+    if (caps_.repeat && rep_bytes < glyph.size() * static_cast<std::size_t>(times)) {
+        out_ += "\x1b[";
+        append_number(out_, times);
+        out_ += 'b';
+        return;
+    }
+    for (int k = 0; k < times; ++k) out_ += glyph;
+}
+
 std::string_view frame_writer::render(page_view page) {
     out_.clear();
-    if (!valid_) {
-        out_ += "\x1b[0m\x1b[2J";
-        pen_.reset();
-    }
+    if (!valid_) clear(page);
+    const bool diff = valid_;
     for (int r = 0; r < rows; ++r) {
         int cursor_col = -1;  // where the next glyph lands on this row; -1: not placed yet
+        // The last glyph sent on this row and how many more of it are owed: a run of equal
+        // cells goes out as one glyph and a repeat.
+        std::uint8_t last = 0;
+        int owed = 0;
         for (int c = 0; c < cols; ++c) {
             const auto off = static_cast<std::size_t>((r * cols + c) * 2);
-            std::uint8_t ch = page[off];
-            std::uint8_t attr = page[off + 1];
-            if (ch == 0x00 || ch == 0xFF) ch = 0x20;  // shown blank, like a space
-            if (!colours_.colour) attr = 0x07;
-            if (valid_ && sent_[off] == ch && sent_[off + 1] == attr) continue;
+            const std::uint8_t ch = shown_char(page[off]);
+            const std::uint8_t attr = colours_.colour ? page[off + 1] : std::uint8_t{0x07};
+            if (diff && sent_[off] == ch && sent_[off + 1] == attr) continue;
             sent_[off] = ch;
             sent_[off + 1] = attr;
+            const std::optional<style> s =
+                colours_.colour ? std::optional<style>(style_for(attr, colours_, display_)) : std::nullopt;
+            if (cursor_col == c && ch == last && (!s || *pen_ == *s)) {
+                ++owed;
+                cursor_col = c + 1;
+                continue;
+            }
+            repeat(glyph_utf8(last), owed);
+            owed = 0;
             move_to(r, c, cursor_col);
-            if (colours_.colour) {
-                const style s = style_for(attr, colours_, display_);
-                if (!pen_ || *pen_ != s) {
-                    append_sgr_change(out_, pen_ ? &*pen_ : nullptr, s);
-                    pen_ = s;
-                }
+            if (s && (!pen_ || *pen_ != *s)) {
+                append_sgr_change(out_, pen_ ? &*pen_ : nullptr, *s);
+                pen_ = *s;
             }
             out_ += glyph_utf8(ch);
+            last = ch;
             cursor_col = c + 1;
         }
+        repeat(glyph_utf8(last), owed);
     }
     valid_ = true;
     return out_;

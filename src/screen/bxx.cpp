@@ -14,10 +14,14 @@ void put_cell(const detail::page_ref& page, word row, word col, std::uint8_t ch,
     if (detail::on_page(row, col)) detail::put_both(page, cell_offset(row, col), ch, attr);
 }
 
-// Columns first..last of one row, cut to the page first so the loop never leaves it.
-void put_run(const detail::page_ref& page, word row, word first, word last, std::uint8_t ch, std::uint8_t attr) noexcept {
-    detail::rect r{row, first, row, last};
+// A rectangle cut to the page first, so the loops never leave it.
+void put_rect(const detail::page_ref& page, detail::rect r, std::uint8_t ch, std::uint8_t attr) noexcept {
     if (detail::clip_to_page(r)) detail::paint_both(page, r, ch, attr);
+}
+
+// Columns first..last of one row.
+void put_run(const detail::page_ref& page, word row, word first, word last, std::uint8_t ch, std::uint8_t attr) noexcept {
+    put_rect(page, {row, first, row, last}, ch, attr);
 }
 
 }  // namespace
@@ -55,7 +59,13 @@ void BXX() noexcept {
     if (has_edges_across) put_run(page, bottom, next(left), prev(right), across, attr);
     put_cell(page, bottom, right, f[bottom_right], attr);
 
-    if (has_rows_between) {
+    if (has_rows_between && has_edges_across && !page.ops->changed) {
+        // Nobody is told of single writes, and in a box of three rows and columns or more no
+        // two of them meet: the inside, then each side, one rectangle apiece.
+        put_rect(page, {next(top), next(left), prev(bottom), prev(right)}, f[fill_char], attr);
+        put_rect(page, {next(top), left, prev(bottom), left}, down, attr);
+        put_rect(page, {next(top), right, prev(bottom), right}, down, attr);
+    } else if (has_rows_between) {
         const word last = std::min(prev(bottom), static_cast<word>(page_rows - 1));
         for (word row = next(top); row <= last; ++row) {
             put_cell(page, row, left, down, attr);

@@ -140,8 +140,8 @@ TEST_F(Pictures, ErrorsLeaveNoPicture) {
         {"not a font", "PRNT(0, 0, \"x\", 7)\n", path("a.png"), path("a.gif"), "/proc/self/cmdline",
          ": not a PSF1 or PSF2 console font"},
         {"unwritable", "PRNT(0, 0, \"x\", 7)\n", "/nonexistent/dir/a.png", "/nonexistent/dir/a.gif", "",
-         "scrfx: cannot write PNG to /nonexistent/dir/a.png: No such file or directory; cannot write GIF to "
-         "/nonexistent/dir/a.gif: No such file or directory\n"},
+         "scrfx: cannot write PNG to /nonexistent/dir/a.png: No such file or directory\n"},  // before the run
+        {"unwritable gif", "PRNT(0, 0, \"x\", 7)\n", path("a.png"), path("a.gif/"), "", "cannot write GIF to "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

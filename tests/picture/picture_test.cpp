@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <variant>
 
@@ -264,6 +266,36 @@ TEST(OutputFile, AFailedWriteLeavesNothingBehind) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 2u);
     std::filesystem::remove_all(dir);
+}
+
+TEST(OutputFile, ALinkIsFollowedAndAPipeWrittenTo) {
+    namespace fs = std::filesystem;
+    const std::string dir = ::testing::TempDir() + "scrfx_output_links_" + std::to_string(::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::vector<std::uint8_t> bytes = {'P', 'N', 'G'};
+    {
+        std::FILE* f = std::fopen((dir + "/real.png").c_str(), "wb");
+        std::fclose(f);
+    }
+    fs::create_symlink("real.png", dir + "/link.png");
+    EXPECT_FALSE(write_file_atomically(dir + "/link.png", bytes, "PNG"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/link.png"));
+    EXPECT_EQ(test::read_bytes(dir + "/real.png"), bytes);
+
+    // A pipe, as /dev/stdout may be: the reader gets the bytes and the pipe stays a pipe.
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::uint8_t> got;
+    std::thread reader([&] { got = test::read_bytes(fifo); });
+    EXPECT_FALSE(write_file_atomically(fifo, bytes, "PNG"));
+    reader.join();
+    EXPECT_EQ(got, bytes);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 3u) << "no temporary file is left";
+    fs::remove_all(dir);
 }
 
 // --- GIF ---------------------------------------------------------------------------------------

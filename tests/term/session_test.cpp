@@ -437,10 +437,15 @@ TEST(FrontEnd, ATerminalResizedTooSmallGetsANoticeUntilItGrowsAgain) {
     small.feed(o.bytes.substr(0, repaint));
     EXPECT_NE(small.text().find("needs at least 80×"), std::string::npos);
     EXPECT_NE(small.text().find("25: enlarge the window"), std::string::npos);
-    // Centred in 100x30: the page's row 4, column 0 is the terminal's row 7, column 11.
-    EXPECT_NE(o.bytes.find("\x1b[7;11H", repaint), std::string::npos);
-    EXPECT_NE(o.bytes.find("shown", repaint), std::string::npos);
-    EXPECT_NE(o.bytes.find("hidden", repaint), std::string::npos);
+    // Centred in 100x30: the page's row 4, column 3 is the terminal's row 7, column 14 (6 and
+    // 13 from 0), whichever blanks the repaint could leave to its clear.
+    test::vt big(30, 100);
+    big.feed(o.bytes.substr(repaint));
+    std::string row_6, row_5;
+    for (int c = 13; c < 18; ++c) row_6 += big.at(6, c).glyph;
+    for (int c = 13; c < 19; ++c) row_5 += big.at(5, c).glyph;
+    EXPECT_EQ(row_6, "shown");
+    EXPECT_EQ(row_5, "hidden");
 }
 
 }  // namespace

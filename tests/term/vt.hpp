@@ -1,6 +1,7 @@
 // A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR with 16 or
-// 24-bit colours and the monochrome attributes, ED 2, DECAWM) and UTF-8 glyphs to an 80x25 grid,
-// so a test can check what a terminal would show after frames.
+// 24-bit colours and the monochrome attributes, ED 2, REP, DECAWM) and UTF-8 glyphs to an 80x25
+// grid, so a test can check what a terminal would show after frames. ED 2 clears in the current
+// colours, as terminals with back colour erase do.
 #pragma once
 
 #include <array>
@@ -26,6 +27,7 @@ struct vt {
     cell pen;
     bool autowrap = true;  // DECAWM: off, a glyph past the right edge lands on the last column
     std::string unknown;  // escape sequences this terminal does not know
+    std::string last;     // the last glyph written, which REP repeats; none after a sequence
 
     explicit vt(int r = 25, int c = 80) : rows(r), cols(c), grid(static_cast<std::size_t>(r * c)) {}
 
@@ -43,22 +45,27 @@ struct vt {
                 continue;
             }
             std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            if (col >= cols) {
-                if (autowrap) {
-                    col = 0;
-                    ++row;
-                } else {
-                    col = cols - 1;
-                }
-            }
-            if (row < rows && col < cols) {
-                cell& c = at(row, col);
-                c = pen;
-                c.glyph = std::string(s.substr(k, n));
-            }
-            ++col;
+            put(s.substr(k, n));
             k += n;
         }
+    }
+
+    void put(std::string_view glyph) {
+        if (col >= cols) {
+            if (autowrap) {
+                col = 0;
+                ++row;
+            } else {
+                col = cols - 1;
+            }
+        }
+        if (row < rows && col < cols) {
+            cell& c = at(row, col);
+            c = pen;
+            c.glyph = std::string(glyph);
+        }
+        ++col;
+        last = std::string(glyph);
     }
 
     void csi(std::string_view params, char final) {
@@ -80,17 +87,21 @@ struct vt {
                     if (x == 7) autowrap = final == 'h';
             return;
         }
+        const std::string repeated = std::move(last);
+        last.clear();  // only a glyph written just before is repeated
         switch (final) {
+        case 'b':
+            if (repeated.empty()) unknown += "b without a glyph";
+            for (int n = 0; n < (p[0] ? p[0] : 1) && !repeated.empty(); ++n) put(repeated);
+            break;
         case 'H': row = (p.size() > 0 && p[0] ? p[0] : 1) - 1; col = (p.size() > 1 && p[1] ? p[1] : 1) - 1; break;
         case 'G': col = (p[0] ? p[0] : 1) - 1; break;
         case 'J':
             if (p[0] == 2)
                 for (auto& c : grid) {
-                    c = cell{};  // erased cells take the background colour, no other attribute
-                    c.bg = pen.bg;
-                    c.bg_rgb = pen.bg_rgb;
-                    c.fg = pen.fg;
+                    c = cell{" ", pen.fg, pen.bg, false};  // the colours only, no other attribute
                     c.fg_rgb = pen.fg_rgb;
+                    c.bg_rgb = pen.bg_rgb;
                 }
             break;
         case 'm':

@@ -2,6 +2,7 @@
 // literals into code page 437 bytes and records every position in characters.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ public:
 
     // The next token; end_of_file once the text is used up, and again on every later call.
     token next();
+    // The same into out, whose text's storage the lexer takes over for later tokens: a parser
+    // that keeps passing the same few tokens makes no allocation per token.
+    void next(token& out);
 
     // The errors so far, in source order, at most max_errors of them.
     const std::vector<diagnostic>& errors() const noexcept { return errors_; }
@@ -70,7 +74,7 @@ private:
     bool at_line_end() const;
     decoded current() const;
     void advance(int len);
-    void emit(token_kind k, position p, std::string text = {});
+    token& emit(token_kind k, position p, std::string_view text = {});
     void error(position p, std::string message);
     void invalid_utf8();
     void skip_line();
@@ -94,8 +98,12 @@ private:
     bool at_line_start_ = true;
     bool fatal_ = false;
     int fatal_line_ = 0;
-    std::vector<token> pending_;  // made by the last step (at most two), from taken_ on not handed out
+    // Made by the last step (at most two), from taken_ on not handed out; their texts keep their
+    // storage from token to token.
+    std::array<token, 2> pending_;
+    std::size_t made_ = 0;
     std::size_t taken_ = 0;
+    std::string scratch_;  // a string literal's bytes as they are read
     std::vector<diagnostic> errors_;
 };
 

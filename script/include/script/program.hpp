@@ -2,7 +2,9 @@
 // slot and every function name already bound to the library or a builtin.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ struct position {
 };
 
 enum class node_kind : std::uint8_t {
-    literal,   // value
+    number,    // a number literal: number()
+    literal,   // index: into program::literals, any other literal
     skipped,   // a left-out call argument: NIL; one node, without a position, serves them all
     array,     // children: the elements
     variable,  // index: variable slot
@@ -30,15 +33,26 @@ enum class node_kind : std::uint8_t {
     apply,     // op and the right operand, as its child
 };
 
+// 24 bytes, copied as plain bytes: a long script is mostly these, one per literal.
 struct node {
     node_kind kind = node_kind::literal;
     char op = 0;
-    position pos;
     std::uint32_t index = 0;
+    position pos;
+    // A number literal keeps its value in the place of the children it has none of.
     std::uint32_t first = 0;  // into program::kids
     std::uint32_t count = 0;
-    rt::value literal;
+
+    double number() const noexcept {
+        double d;
+        std::memcpy(&d, reinterpret_cast<const char*>(this) + offsetof(node, first), sizeof d);
+        return d;
+    }
+    void set_number(double d) noexcept {
+        std::memcpy(reinterpret_cast<char*>(this) + offsetof(node, first), &d, sizeof d);
+    }
 };
+static_assert(offsetof(node, count) == offsetof(node, first) + 4 && sizeof(node) == offsetof(node, first) + 8);
 
 struct callee {
     std::string name;  // as written, for messages
@@ -59,6 +73,7 @@ struct statement {
 struct program {
     std::string file;
     std::vector<node> nodes;
+    std::vector<rt::value> literals;  // the literals other than numbers
     std::vector<std::uint32_t> kids;
     std::vector<statement> statements;
     std::vector<callee> callees;

@@ -71,18 +71,19 @@ inline rect cell_at(word off) noexcept {
     return {row, col, row, col};
 }
 
+// Single cells; the cell's row and column are worked out only for a host that is told of them.
 inline void put_both(const page_ref& p, word off, std::uint8_t ch, std::uint8_t attr) noexcept {
     SCRFX_CELL_WRITTEN(off);
     p.cells[off] = ch;
     p.cells[off + 1] = attr;
-    changed(p, cell_at(off), SCRFX_CELL_BOTH);
+    if (p.ops->changed) changed(p, cell_at(off), SCRFX_CELL_BOTH);
 }
 
 inline void put_char(const page_ref& p, word off, std::uint8_t ch) noexcept {
-    will_read(p, cell_at(off));
+    if (p.ops->will_read) will_read(p, cell_at(off));
     SCRFX_CELL_WRITTEN(off);
     p.cells[off] = ch;
-    changed(p, cell_at(off), SCRFX_CELL_CHAR);
+    if (p.ops->changed) changed(p, cell_at(off), SCRFX_CELL_CHAR);
 }
 
 constexpr bool on_page(word row, word col) noexcept { return row < page_rows && col < page_cols; }

@@ -12,6 +12,7 @@
 #include <scrfx/scrfx.h>
 
 #include "term/colour.hpp"
+#include "term/terminfo.hpp"
 
 namespace scrfx::term {
 
@@ -44,7 +45,10 @@ public:
     static constexpr int rows = SCRFX_PAGE_ROWS;
     static constexpr int cols = SCRFX_PAGE_COLS;
 
-    explicit frame_writer(colour_options colours = {}) noexcept : colours_(colours) {}
+    // caps: what the terminal allows beyond the common sequences (repeating a glyph, clearing in
+    // a colour); without them every cell a frame changes is sent.
+    explicit frame_writer(colour_options colours = {}, terminal_caps caps = {}) noexcept
+        : colours_(colours), caps_(caps) {}
 
     // Terminal row and column (0-based) of the page's top-left cell. Moving it repaints.
     void set_origin(int row, int col) noexcept;
@@ -65,8 +69,11 @@ public:
 
 private:
     void move_to(int row, int col, int cursor_col);
+    void clear(page_view page);
+    void repeat(std::string_view glyph, int times);
 
     colour_options colours_;
+    terminal_caps caps_;
     pc::display display_ = pc::display::colour;
     int origin_row_ = 0;
     int origin_col_ = 0;
