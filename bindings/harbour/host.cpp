@@ -68,12 +68,17 @@ int op_array_elem_type(void*, int n, int i) {
     return type_code(HB_ITEM_TYPE(hb_arrayGetItemPtr(p, static_cast<HB_SIZE>(i))));
 }
 
+// A parameter itself through hb_parc and hb_parclen, one call each, which read through a
+// reference and answer null or 0 for any other value; n < 1 never reaches them (-1 would be the
+// result).
 const char* op_param_str(void*, int n, int i) {
+    if (i == 0) return n >= 1 ? hb_parc(n) : nullptr;
     PHB_ITEM v = addressed(n, i);
     return is_string(v) ? hb_itemGetCPtr(v) : nullptr;
 }
 
 std::size_t op_param_strlen(void*, int n, int i) {
+    if (i == 0) return n >= 1 ? hb_parclen(n) : 0;
     PHB_ITEM v = addressed(n, i);
     return is_string(v) ? hb_itemGetCLen(v) : 0;
 }
