@@ -21,7 +21,7 @@ namespace scrfx::harbour {
 namespace {
 
 constexpr std::uint64_t default_step_ns = 250000;  // as the scrfx command's live view
-constexpr std::uint64_t frame_ns = 16000000;        // at most one flush per 16 ms of counted time
+constexpr std::uint64_t frame_ns = 16000000;       // at most one flush per 16 ms of counted time
 constexpr std::uint64_t unset = ~std::uint64_t{0};
 // Counted time saturates here, some 146 years, so adding it to a clock reading cannot overflow.
 constexpr std::uint64_t max_paced_ns = std::uint64_t{1} << 62;
@@ -112,7 +112,8 @@ void give_gt(screen& s) noexcept {
 
 void forget_dirty(screen& s) noexcept {
     if (s.top <= s.bottom)
-        std::memset(s.parts + s.top * SCRFX_PAGE_COLS, 0, static_cast<std::size_t>(s.bottom - s.top + 1) * SCRFX_PAGE_COLS);
+        std::memset(s.parts + s.top * SCRFX_PAGE_COLS, 0,
+                    static_cast<std::size_t>(s.bottom - s.top + 1) * SCRFX_PAGE_COLS);
     s.top = SCRFX_PAGE_ROWS;
     s.bottom = -1;
 }
