@@ -3,17 +3,23 @@
 // writer's origin and nothing anywhere else; a frame of an unchanged page is empty.
 //
 // Input: a first byte of options (bit 0: colour, bit 1: bit 7 blinks instead of brightening the
-// background), then operations, each an opcode byte (mod 16) and its operands, until the input
-// ends:
+// background, bit 2: 24-bit colours, bit 3: the terminal repeats a glyph (REP), bit 4: it
+// clears in the current background colour), then operations, each an opcode byte (mod 16) and
+// its operands, until the input ends:
 //   0-6   cells    N (mod 64), then N times: cell index (2 bytes, little-endian, mod 2000), char,
 //                  attr
-//   7-11  rect     top, left, bottom, right (mod the page, either order), char, attr: a block
-//   12-13 scroll   a count (mod 25): the page moves up that many rows, blank rows below (0x07)
-//   14    origin   row (mod 8), column (mod 17): where the page sits in the terminal
-//   15    resync   the terminal's picture counts as unknown (as after a resume)
-// The last two repaint everything, so they are the rarest. After every operation the writer
+//   7-10  rect     top, left, bottom, right (mod the page, either order), char, attr: a block
+//   11-12 scroll   a count (mod 25): the page moves up that many rows, blank rows below (0x07)
+//   13    origin   row (mod 8), column (mod 17): where the page sits in the terminal
+//   14    resync   the terminal's picture counts as unknown (as after a resume)
+//   15    display  a byte: odd for the monochrome monitor (video mode 7), even for colour
+// The last three repaint everything, so they are the rarest. After every operation the writer
 // renders a frame and the terminal is checked; operations past the first 64 are ignored, which
-// keeps the checks of every frame affordable.
+// keeps the checks of every frame affordable. The look of each attribute comes from the
+// appearance table (style_for), which tests/term checks on its own; here what is checked is that
+// the bytes bring the terminal to that look whatever came before. A blank shows only its
+// background, underline, reverse and blink, so only those count for it; a clear may leave any
+// background around the page, but no glyph.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -24,8 +30,10 @@
 
 #include <scrfx/scrfx.h>
 
+#include "pc/appearance.hpp"
 #include "term/colour.hpp"
 #include "term/glyph.hpp"
+#include "term/terminfo.hpp"
 #include "term/writer.hpp"
 #include "vt.hpp"
 
@@ -59,7 +67,7 @@ void put(std::array<std::uint8_t, SCRFX_PAGE_BYTES>& page, int index, std::uint8
 // The terminal must show each cell of the page at the origin, and blanks in default colours
 // elsewhere (the writer only ever clears the rest).
 void check(const test::vt& term, const std::array<std::uint8_t, SCRFX_PAGE_BYTES>& page, term::colour_options colours,
-           int origin_row, int origin_col, int frame) {
+           pc::display display, int origin_row, int origin_col, int frame) {
     if (!term.unknown.empty()) fail("the writer sent a sequence the terminal does not know", frame);
     const test::vt::cell blank;
     for (int r = 0; r < term.rows; ++r) {
@@ -67,22 +75,44 @@ void check(const test::vt& term, const std::array<std::uint8_t, SCRFX_PAGE_BYTES
             const test::vt::cell& got = term.grid[static_cast<std::size_t>(r * term.cols + c)];
             const int pr = r - origin_row, pc = c - origin_col;
             if (pr < 0 || pr >= SCRFX_PAGE_ROWS || pc < 0 || pc >= SCRFX_PAGE_COLS) {
-                if (got.glyph != blank.glyph || got.fg != blank.fg || got.bg != blank.bg || got.blink)
-                    fail("a cell outside the page is not blank", frame, r, c);
+                if (got.glyph != blank.glyph) fail("a glyph outside the page", frame, r, c);
                 continue;
             }
             const auto off = static_cast<std::size_t>((pr * SCRFX_PAGE_COLS + pc) * 2);
             std::uint8_t ch = page[off];
             // NUL and 0xFF show as a blank, as on a PC.
             if (ch == 0x00 || ch == 0xFF) ch = 0x20;
-            if (got.glyph != term::glyph_utf8(ch)) fail("a cell shows the wrong character", frame, pr, pc);
-            if (!colours.colour) {
-                if (got.fg != blank.fg || got.bg != blank.bg || got.blink) fail("colour without colours", frame, pr, pc);
-                continue;
+            test::vt::cell want;
+            want.glyph = std::string(term::glyph_utf8(ch));
+            if (colours.colour) {
+                const term::style s = term::style_for(page[off + 1], colours, display);
+                want.blink = s.blink;
+                if (s.mono) {
+                    want.bold = s.bold;
+                    want.underline = s.underline;
+                    want.reverse = s.reverse;
+                    want.hidden = s.hidden;
+                } else if (s.truecolor) {
+                    want.fg = 38;
+                    want.bg = 48;
+                    want.fg_rgb = static_cast<int>(pc::vga_colours[s.fg & 0x0Fu]);
+                    want.bg_rgb = static_cast<int>(pc::vga_colours[s.bg & 0x0Fu]);
+                } else {
+                    want.fg = term::sgr_fg(s.fg);
+                    want.bg = term::sgr_bg(s.bg);
+                }
             }
-            const term::style s = term::style_for(page[off + 1], colours.high_bit);
-            if (got.fg != term::sgr_fg(s.fg) || got.bg != term::sgr_bg(s.bg) || got.blink != s.blink)
-                fail("a cell shows the wrong colours", frame, pr, pc);
+            if (got.glyph != want.glyph) fail("a cell shows the wrong character", frame, pr, pc);
+            if (want.glyph == blank.glyph) {
+                // Reversed, the foreground is what shows.
+                const bool same_look = got.bg == want.bg && got.bg_rgb == want.bg_rgb && got.underline == want.underline &&
+                                       got.reverse == want.reverse && got.blink == want.blink &&
+                                       (!want.reverse || (got.fg == want.fg && got.fg_rgb == want.fg_rgb &&
+                                                          got.bold == want.bold && got.hidden == want.hidden));
+                if (!same_look) fail("a blank shows the wrong colours or attributes", frame, pr, pc);
+            } else if (!(got == want)) {
+                fail("a cell shows the wrong colours or attributes", frame, pr, pc);
+            }
         }
     }
 }
@@ -92,8 +122,11 @@ void check(const test::vt& term, const std::array<std::uint8_t, SCRFX_PAGE_BYTES
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     input in{data, size};
     const std::uint8_t flags = in.byte();
-    const term::colour_options colours{(flags & 1u) != 0, (flags & 2u) ? term::bit7::blink : term::bit7::bright_background};
-    term::frame_writer writer(colours);
+    const term::colour_options colours{(flags & 1u) != 0, (flags & 2u) ? term::bit7::blink : term::bit7::bright_background,
+                                       (flags & 4u) != 0};
+    pc::display display = pc::display::colour;
+    const term::terminal_caps caps{(flags & 8u) != 0, (flags & 16u) != 0};
+    term::frame_writer writer(colours, caps);
     test::vt terminal(SCRFX_PAGE_ROWS + max_origin_row, SCRFX_PAGE_COLS + max_origin_col);
     std::array<std::uint8_t, SCRFX_PAGE_BYTES> page{};
     for (int k = 0; k < cells; ++k) put(page, k, 0x20, 0x07);
@@ -101,13 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto frame = [&](int n) {
         terminal.feed(writer.render(term::page_view(page)));
-        check(terminal, page, colours, origin_row, origin_col, n);
+        check(terminal, page, colours, display, origin_row, origin_col, n);
         if (!writer.render(term::page_view(page)).empty()) fail("an unchanged page gave a frame that is not empty", n);
     };
     frame(0);
     for (int n = 1; !in.empty() && n <= max_operations; ++n) {
         const int op = in.byte() % 16;
-        switch (op < 7 ? 0 : op < 12 ? 1 : op < 14 ? 2 : op - 11) {
+        switch (op < 7 ? 0 : op < 11 ? 1 : op < 13 ? 2 : op - 10) {
             case 0: {
                 const int count = in.byte() % 64;
                 for (int k = 0; k < count; ++k) {
@@ -142,6 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 4: writer.invalidate(); break;
+            case 5:
+                display = (in.byte() & 1u) ? pc::display::mono : pc::display::colour;
+                writer.set_display(display);
+                break;
         }
         frame(n);
     }

@@ -23,10 +23,8 @@ struct screen {
     scrfx_screen_ops ops{};
 
     std::uint8_t page[SCRFX_PAGE_BYTES]{};
-    // Per cell, the SCRFX_CELL_ bits written since the last copy; per row the columns holding
-    // them (lo > hi when none); rows top..bottom hold them all.
+    // Per cell, the SCRFX_CELL_ bits written since the last copy; rows top..bottom hold them all.
     std::uint8_t parts[SCRFX_PAGE_ROWS * SCRFX_PAGE_COLS]{};
-    std::uint8_t lo[SCRFX_PAGE_ROWS]{}, hi[SCRFX_PAGE_ROWS]{};
     int top = SCRFX_PAGE_ROWS, bottom = -1;
 
     // The GT during a call (locked), the part of it the page covers, and how to write it.

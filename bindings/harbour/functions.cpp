@@ -14,29 +14,31 @@ using namespace scrfx::harbour;
 
 // The library reads the call in progress through the host operations and keeps nothing between
 // calls; binding each time costs two stores and leaves this thread ready whatever else bound.
-void call_data(scrfx_entry fn) noexcept {
-    screen& s = this_thread_screen();
-    scrfx_bind(&host_ops(), &s.ops);
-    fn();
+// The data functions draw nothing, so they are bound to no screen.
+template <void (*Fn)() noexcept>
+void call_data() noexcept {
+    scrfx_bind(&host_ops(), nullptr);
+    Fn();
 }
 
-void call_drawing(scrfx_entry fn) noexcept {
+template <void (*Fn)() noexcept>
+void call_drawing() noexcept {
     screen& s = this_thread_screen();
     scrfx_bind(&host_ops(), &s.ops);
     begin_drawing(s);
-    fn();
+    Fn();
     end_drawing(s);
 }
 
 }  // namespace
 
-HB_FUNC(ATT) { call_drawing(scrfx::ATT); }
-HB_FUNC(PRNT) { call_drawing(scrfx::PRNT); }
-HB_FUNC(BXX) { call_drawing(scrfx::BXX); }
-HB_FUNC(XBXX) { call_drawing(scrfx::XBXX); }
-HB_FUNC(IMBOX) { call_drawing(scrfx::IMBOX); }
-HB_FUNC(TAKEOUT) { call_data(scrfx::TAKEOUT); }
-HB_FUNC(BIGELEM) { call_data(scrfx::BIGELEM); }
+HB_FUNC(ATT) { call_drawing<scrfx::ATT>(); }
+HB_FUNC(PRNT) { call_drawing<scrfx::PRNT>(); }
+HB_FUNC(BXX) { call_drawing<scrfx::BXX>(); }
+HB_FUNC(XBXX) { call_drawing<scrfx::XBXX>(); }
+HB_FUNC(IMBOX) { call_drawing<scrfx::IMBOX>(); }
+HB_FUNC(TAKEOUT) { call_data<scrfx::TAKEOUT>(); }
+HB_FUNC(BIGELEM) { call_data<scrfx::BIGELEM>(); }
 
 // SCRFX_STEPNS([nNs]) -> the ns per counting step before the call. A number of 0 or more sets it
 // for every thread (fractions dropped; 0 runs animations unpaced, flushing only at each call's
@@ -60,8 +62,6 @@ HB_FUNC(SCRFX_FRAMES) {
         return;
     }
     std::size_t len = 0;
-    if (char* frames = stop_recording(s, len))
-        hb_retclen_buffer(frames, len);
-    else
-        hb_retc_null();
+    if (char* frames = stop_recording(s, len)) hb_retclen_buffer(frames, len);
+    else hb_retc_null();
 }

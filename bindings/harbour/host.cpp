@@ -10,15 +10,15 @@ namespace scrfx::harbour {
 
 namespace {
 
-// Parameter n read through a reference; null past the count. n = -1 would be the result item
-// and n = 0 is no parameter, so only 1..count are asked of Harbour.
-PHB_ITEM param(int n) noexcept { return n >= 1 && n <= hb_pcount() ? hb_param(n, HB_IT_ANY) : nullptr; }
+// Parameter n read through a reference; null past the count (hb_param checks it). n = -1 would
+// be the result item and n = 0 the function itself, so those are never asked of Harbour.
+PHB_ITEM param(int n) noexcept { return n >= 1 ? hb_param(n, HB_IT_ANY) : nullptr; }
 
 // Parameter n itself (i = 0) or element i of array parameter n; an object is an array.
 PHB_ITEM addressed(int n, int i) noexcept {
     PHB_ITEM p = param(n);
     if (!p || i == 0) return p;
-    if (i < 0 || !(hb_itemType(p) & HB_IT_ARRAY) || static_cast<HB_SIZE>(i) > hb_arrayLen(p)) return nullptr;
+    if (i < 0 || !HB_IS_ARRAY(p) || static_cast<HB_SIZE>(i) > hb_arrayLen(p)) return nullptr;
     return hb_arrayGetItemPtr(p, static_cast<HB_SIZE>(i));
 }
 
@@ -34,7 +34,8 @@ int type_code(HB_TYPE t) noexcept {
     return SCRFX_TYPE_NONE;
 }
 
-bool is_string(PHB_ITEM v) noexcept { return v && (hb_itemType(v) & HB_IT_STRING); }
+// Item types read with Harbour's own macros, which need no call.
+bool is_string(PHB_ITEM v) noexcept { return v && HB_IS_STRING(v); }
 
 // The library's 16-bit rule: truncate toward zero, the exact value modulo 65536, NaN and the
 // infinities 0. hb_parni would neither wrap nor reach past 64 bits.
@@ -60,19 +61,24 @@ int op_param_type(void*, int n) {
 
 int op_array_elem_type(void*, int n, int i) {
     PHB_ITEM p = param(n);
-    if (!p || !(hb_itemType(p) & HB_IT_ARRAY) || i < 0) return 0;
+    if (!p || !HB_IS_ARRAY(p) || i < 0) return 0;
     const HB_SIZE len = hb_arrayLen(p);
     if (i == 0) return len > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(len);
     if (static_cast<HB_SIZE>(i) > len) return SCRFX_TYPE_NONE;
-    return type_code(hb_itemType(hb_arrayGetItemPtr(p, static_cast<HB_SIZE>(i))));
+    return type_code(HB_ITEM_TYPE(hb_arrayGetItemPtr(p, static_cast<HB_SIZE>(i))));
 }
 
+// A parameter itself through hb_parc and hb_parclen, one call each, which read through a
+// reference and answer null or 0 for any other value; n < 1 never reaches them (-1 would be the
+// result).
 const char* op_param_str(void*, int n, int i) {
+    if (i == 0) return n >= 1 ? hb_parc(n) : nullptr;
     PHB_ITEM v = addressed(n, i);
     return is_string(v) ? hb_itemGetCPtr(v) : nullptr;
 }
 
 std::size_t op_param_strlen(void*, int n, int i) {
+    if (i == 0) return n >= 1 ? hb_parclen(n) : 0;
     PHB_ITEM v = addressed(n, i);
     return is_string(v) ? hb_itemGetCLen(v) : 0;
 }
@@ -80,10 +86,9 @@ std::size_t op_param_strlen(void*, int n, int i) {
 std::int16_t op_param_int(void*, int n, int i) {
     PHB_ITEM v = addressed(n, i);
     if (!v) return 0;
-    const HB_TYPE t = hb_itemType(v);
     // Whole numbers are exact in 64 bits; their low 16 bits are the value modulo 65536.
-    if (t & HB_IT_NUMINT) return static_cast<std::int16_t>(static_cast<std::uint16_t>(hb_itemGetNInt(v)));
-    if (t & HB_IT_DOUBLE) return from_double(hb_itemGetND(v));
+    if (HB_IS_NUMINT(v)) return static_cast<std::int16_t>(static_cast<std::uint16_t>(hb_itemGetNInt(v)));
+    if (HB_IS_DOUBLE(v)) return from_double(hb_itemGetND(v));
     return 0;
 }
 
@@ -93,7 +98,7 @@ void op_return_str(void*, const char* s, std::size_t len) { hb_retclen(s ? s : "
 void op_return_int(void*, std::int64_t v) { hb_retnint(static_cast<HB_MAXINT>(v)); }
 
 constexpr scrfx_host_ops k_host_ops = {
-    nullptr,          op_param_count, op_param_type,   op_array_elem_type, op_param_str,
+    nullptr,         op_param_count, op_param_type, op_array_elem_type, op_param_str,
     op_param_strlen, op_param_int,   op_return_str, op_return_int,
 };
 

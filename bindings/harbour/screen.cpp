@@ -4,6 +4,7 @@
 // character and flags (a character outside the code page, a box flag). Copies happen where the
 // screen must show: at the end of each call and at paced pauses, at most once per 16 ms of
 // counted time.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace scrfx::harbour {
 namespace {
 
 constexpr std::uint64_t default_step_ns = 250000;  // as the scrfx command's live view
-constexpr std::uint64_t frame_ns = 16000000;        // at most one flush per 16 ms of counted time
+constexpr std::uint64_t frame_ns = 16000000;       // at most one flush per 16 ms of counted time
 constexpr std::uint64_t unset = ~std::uint64_t{0};
 // Counted time saturates here, some 146 years, so adding it to a clock reading cannot overflow.
 constexpr std::uint64_t max_paced_ns = std::uint64_t{1} << 62;
@@ -110,11 +111,9 @@ void give_gt(screen& s) noexcept {
 }
 
 void forget_dirty(screen& s) noexcept {
-    for (int r = s.top; r <= s.bottom; ++r) {
-        if (s.lo[r] <= s.hi[r]) std::memset(s.parts + r * SCRFX_PAGE_COLS + s.lo[r], 0, s.hi[r] - s.lo[r] + 1u);
-        s.lo[r] = 0xFF;
-        s.hi[r] = 0;
-    }
+    if (s.top <= s.bottom)
+        std::memset(s.parts + s.top * SCRFX_PAGE_COLS, 0,
+                    static_cast<std::size_t>(s.bottom - s.top + 1) * SCRFX_PAGE_COLS);
     s.top = SCRFX_PAGE_ROWS;
     s.bottom = -1;
 }
@@ -164,14 +163,30 @@ void copy_row(screen& s, int r, int lo, int last) noexcept {
 }
 
 // Copies every byte written since the last copy to the GT; rows and columns past its size are
-// dropped, never written past its buffer.
+// dropped, never written past its buffer. Unwritten cells are skipped eight at a time.
 void copy_out(screen& s) noexcept {
     if (s.top > s.bottom) return;
     if (s.gt) {
         const int last_row = s.bottom < s.rows ? s.bottom : s.rows - 1;
         for (int r = s.top; r <= last_row; ++r) {
-            if (s.lo[r] > s.hi[r] || s.lo[r] >= s.cols) continue;
-            copy_row(s, r, s.lo[r], s.hi[r] < s.cols ? s.hi[r] : s.cols - 1);
+            const std::uint8_t* parts = s.parts + r * SCRFX_PAGE_COLS;
+            int lo = 0;
+            while (lo < s.cols) {
+                std::uint64_t eight = 0;
+                if (lo + 8 <= SCRFX_PAGE_COLS) std::memcpy(&eight, parts + lo, sizeof eight);
+                if (lo + 8 <= SCRFX_PAGE_COLS && eight == 0) {
+                    lo += 8;
+                    continue;
+                }
+                if (parts[lo] == 0) {
+                    ++lo;
+                    continue;
+                }
+                int hi = lo;
+                while (hi + 1 < s.cols && parts[hi + 1] != 0) ++hi;
+                copy_row(s, r, lo, hi);
+                lo = hi + 1;
+            }
         }
     }
     forget_dirty(s);
@@ -215,18 +230,22 @@ std::uint8_t* op_segment_page(void* ctx, std::uint16_t segment) {
     return s.gt && segment == s.segment ? s.page : nullptr;
 }
 
+// Called after every write, for IMBOX and PRNT after every single cell, so it only marks: the
+// cells' bits and the rows they lie in, without branches that depend on where they are.
 void op_changed(void* ctx, std::uint16_t segment, const scrfx_rect* r, unsigned parts) {
     screen& s = *static_cast<screen*>(ctx);
     if (segment != s.segment) return;
     const auto bits = static_cast<std::uint8_t>(parts & SCRFX_CELL_BOTH);
-    for (int row = r->top; row <= r->bottom; ++row) {
-        std::uint8_t* p = s.parts + row * SCRFX_PAGE_COLS;
-        for (int c = r->left; c <= r->right; ++c) p[c] |= bits;
-        if (r->left < s.lo[row]) s.lo[row] = r->left;
-        if (r->right > s.hi[row]) s.hi[row] = r->right;
+    const int top = r->top, bottom = r->bottom, left = r->left, right = r->right;
+    s.top = std::min(s.top, top);
+    s.bottom = std::max(s.bottom, bottom);
+    std::uint8_t* p = s.parts + top * SCRFX_PAGE_COLS + left;
+    if (top == bottom && left == right) {
+        *p = static_cast<std::uint8_t>(*p | bits);
+        return;
     }
-    if (r->top < s.top) s.top = r->top;
-    if (r->bottom > s.bottom) s.bottom = r->bottom;
+    for (int row = top; row <= bottom; ++row, p += SCRFX_PAGE_COLS)
+        for (int c = 0; c <= right - left; ++c) p[c] = static_cast<std::uint8_t>(p[c] | bits);
 }
 
 // A pause shows the screen when 16 ms of counted time have passed since it last did, at the
@@ -262,8 +281,6 @@ screen& this_thread_screen() noexcept {
         s.ops.changed = op_changed;
         s.ops.paused = op_paused;
         s.ops.flags = 0;
-        forget_dirty(s);
-        for (int r = 0; r < SCRFX_PAGE_ROWS; ++r) s.lo[r] = 0xFF;
         s.ready = true;
     }
     return s;
@@ -309,6 +326,7 @@ void start_recording(screen& s) noexcept {
     s.recording = true;
     s.ops.flags = SCRFX_SCREEN_ZERO_PAUSES;
     s.frames_len = 0;
+    if (s.frames) s.frames[0] = '\0';
 }
 
 char* stop_recording(screen& s, std::size_t& len) noexcept {

@@ -157,9 +157,11 @@ typedef struct scrfx_screen_ops {
    The library copies nothing: both tables, and what their ctx points to, must outlive the
    binding. Bindings are per thread, so a multi-threaded host binds in each thread that calls the
    library (the same tables may serve several threads when their operations are themselves safe
-   for that); library calls on different threads then never touch each other's state. A thread
-   that has not bound, or has unbound, reads every parameter as empty, sees video mode 3 and
-   draws nothing; its results are dropped. */
+   for that); library calls on different threads then never touch each other's state. Threads
+   that share one screen give each its own page (a page is written during the whole call) and
+   copy what changed names into the shared screen under the host's own lock. A thread that has
+   not bound, or has unbound, reads every parameter as empty, sees video mode 3 and draws
+   nothing; its results are dropped. */
 void scrfx_bind(const scrfx_host_ops* host, const scrfx_screen_ops* screen);
 
 /* Entry point of a script-callable function: no machine-level arguments. */

@@ -37,9 +37,9 @@ void detail::explode_on(const page_ref& p, word top, word left, word bottom, wor
     const word fill = frame ? detail::byte_of(frame[8]) : word{0};
 
     // Every ring paints the same bytes, and together they cover the box: with pauses of no
-    // steps that nobody is told of, and no write told either, the finished box is all anyone
-    // can see, so it is painted at once.
-    if (delay <= 0.0 && detail::zero_pauses_unseen() && (!p || !p.ops->changed)) {
+    // steps that nobody is told of, the finished box is all anyone can see, so it is painted at
+    // once (and told as one write to a host told of writes).
+    if (delay <= 0.0 && detail::zero_pauses_unseen()) {
         detail::fill_on(p, top, left, bottom, right, attr, fill);
         return;
     }

@@ -99,9 +99,9 @@ private:
 
 // The picture the implosion leaves, written at once: every cell of the rectangle on the page
 // whose two bytes lie inside the saved string, row by row. Only for a call whose pauses nobody
-// sees (no steps, and pauses of no steps not told) and whose writes nobody is told of: the
-// order of the writes and the pauses between them are then all that differs, and nobody can
-// see them.
+// sees (no steps, and pauses of no steps not told): the order of the writes and the pauses
+// between them are then all that differs, and nobody can see them. A host told of writes is
+// told of each row as it is written.
 void restore_at_once(const detail::page_ref& page, word top, word left, word bottom, word right, const char* saved,
                      std::size_t saved_len) noexcept {
     const count rows = detail::extent(top, bottom), cols = detail::extent(left, right);
@@ -117,6 +117,9 @@ void restore_at_once(const detail::page_ref& page, word top, word left, word bot
         for (std::size_t k = 0; k != n; ++k) SCRFX_CELL_WRITTEN(static_cast<word>(to - page.cells + 2 * k));
 #endif
         std::memcpy(to, saved + from, 2 * n);
+        if (n != 0)
+            detail::changed(page, {static_cast<word>(top + r), left, static_cast<word>(top + r),
+                                   static_cast<word>(left + n - 1)}, SCRFX_CELL_BOTH);
     }
 }
 
@@ -137,7 +140,7 @@ void IMBOX() noexcept {
     // missing saved screen. A rectangle that starts below or right of the page has no cell on it.
     const bool empty = top > bottom || left > right || extent(top, bottom) == 0 || extent(left, right) == 0;
     if (!page || !saved || empty || top >= page_rows || left >= page_cols) return;
-    if (delay <= 0 && zero_pauses_unseen() && !page.ops->changed)
+    if (delay <= 0 && zero_pauses_unseen())
         restore_at_once(page, top, left, bottom, right, saved, saved_len);
     else
         implosion(page, top, left, bottom, right, saved, saved_len, delay).run();

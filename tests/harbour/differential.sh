@@ -6,7 +6,8 @@
 #
 # CONFIG: colour (25x80, mode 3), mono (a GT without colour: mode 7), rows24 (a 24-row GT: the
 # last row is dropped), large (50x132: the page is the top-left 80x25, the rest stays blank),
-# percell (cells written through the GT driver's own function).
+# percell (cells written through the GT driver's own function), unrecorded (no pauses recorded,
+# so animations at delay 0 are drawn at once; frames are not compared).
 set -uo pipefail
 driver=$1 scrfx=$2 cases=$3 work=$4 config=$5
 rm -rf "$work"
@@ -19,6 +20,7 @@ case $config in
   rows24) size=(24 80) bytes=3840 frames=0 ;;
   large) size=(50 132) ;;
   percell) how=percell ;;
+  unrecorded) how=unrecorded frames=0 ;;
   *) echo "differential: unknown configuration $config" >&2; exit 2 ;;
 esac
 
@@ -40,7 +42,7 @@ while read -r case; do
   cmp -s -n "$bytes" "$work/$case.dump" "$work/$case.ref.dump" || fail "screens differ: $(cmp -n "$bytes" "$work/$case.dump" "$work/$case.ref.dump")"
   if ((frames)) && ! cmp -s "$work/$case.frames" "$work/$case.ref.frames"; then
     fail "frames differ: $(cmp "$work/$case.frames" "$work/$case.ref.frames" 2>&1) (frame of 4004 bytes)"
-  elif [ "$(stat -c %s "$work/$case.frames")" != "$(stat -c %s "$work/$case.ref.frames")" ]; then
+  elif [ -f "$work/$case.frames" ] && [ "$(stat -c %s "$work/$case.frames")" != "$(stat -c %s "$work/$case.ref.frames")" ]; then
     fail "the pauses differ in number"
   fi
   [ "$(cat "$work/$case.outside")" = blank ] || fail "cells beyond the top-left 80x25 were written"

@@ -3,10 +3,12 @@
 // DIR/CASE.frames (as scrfx run --frames), and whether the GT's cells beyond that area kept
 // their blanks to DIR/CASE.outside.
 //
-//   driver CASE DIR [ROWS COLS] [percell]
+//   driver CASE DIR [ROWS COLS] [percell|unrecorded]
 //
 // ROWS x COLS is the GT's size (default 25 x 80); percell makes the GT's cell writes pass
-// through a function of its own, so the binding must write cell by cell through the driver.
+// through a function of its own, so the binding must write cell by cell through the driver;
+// unrecorded records no pauses (and writes no .frames), so animations at delay 0 may be drawn
+// at once, as in a program that does not record.
 #include "hbgtinfo.ch"
 #include "hbclass.ch"
 
@@ -17,7 +19,7 @@ PROCEDURE Main( cCase, cDir, cRows, cCols, cHow )
    LOCAL nCols := iif( Empty( cCols ), 80, Val( cCols ) )
 
    IF Empty( cCase ) .OR. Empty( cDir )
-      OutErr( "usage: driver CASE DIR [ROWS COLS] [percell]" + hb_eol() )
+      OutErr( "usage: driver CASE DIR [ROWS COLS] [percell|unrecorded]" + hb_eol() )
       ErrorLevel( 2 )
       RETURN
    ENDIF
@@ -30,13 +32,17 @@ PROCEDURE Main( cCase, cDir, cRows, cCols, cHow )
    SCRFX_STEPNS( 0 )
 
    s_hOut := FCreate( cDir + "/" + cCase + ".out" )
-   SCRFX_FRAMES( .T. )
+   IF !( hb_defaultValue( cHow, "" ) == "unrecorded" )
+      SCRFX_FRAMES( .T. )
+   ENDIF
    IF ! RunCase( cCase )
       OutErr( "driver: no case " + cCase + hb_eol() )
       ErrorLevel( 2 )
       RETURN
    ENDIF
-   hb_MemoWrit( cDir + "/" + cCase + ".frames", SCRFX_FRAMES( .F. ) )
+   IF !( hb_defaultValue( cHow, "" ) == "unrecorded" )
+      hb_MemoWrit( cDir + "/" + cCase + ".frames", SCRFX_FRAMES( .F. ) )
+   ENDIF
    IF hb_defaultValue( cHow, "" ) == "percell" .AND. PERCELLS() == 0
       OutErr( "driver: the binding wrote no cell through the GT's own function" + hb_eol() )
       ErrorLevel( 3 )

@@ -2,8 +2,9 @@
 # Without Harbour the same tests are listed and report themselves skipped.
 set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
-  harbour.differential.large harbour.differential.percell
-  harbour.cells harbour.pacing harbour.threads harbour.install harbour.tmux_demo)
+  harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
+  harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
+  harbour.random.small harbour.random.large harbour.install harbour.tmux_demo)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -43,11 +44,12 @@ scrfx_harbour_program(driver_mono GT std SOURCES ${hb_driver})
 scrfx_harbour_program(cells GT nul SOURCES ${hb_src}/cells.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(pacing GT nul SOURCES ${hb_src}/pacing.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(threads GT nul FLAGS -mt SOURCES ${hb_src}/threads.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(random GT nul SOURCES ${hb_src}/random.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/harbour/demo.prg)
 get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
 add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
 
-foreach(config colour mono rows24 large percell)
+foreach(config colour mono rows24 large percell unrecorded)
   set(driver ${hb_dir}/driver_colour)
   if(config STREQUAL "mono")
     set(driver ${hb_dir}/driver_mono)
@@ -59,10 +61,17 @@ foreach(config colour mono rows24 large percell)
 endforeach()
 
 add_test(NAME harbour.cells COMMAND ${hb_dir}/cells)
-add_test(NAME harbour.pacing COMMAND ${hb_dir}/pacing)
+add_test(NAME harbour.pacing COMMAND ${hb_dir}/pacing 123456)
 set_tests_properties(harbour.pacing PROPERTIES ENVIRONMENT SCRFX_STEP_NS=123456 RUN_SERIAL ON)
+# Not a whole number: the default.
+add_test(NAME harbour.pacing.default COMMAND ${hb_dir}/pacing 250000)
+set_tests_properties(harbour.pacing.default PROPERTIES ENVIRONMENT SCRFX_STEP_NS=12x RUN_SERIAL ON)
 add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
-set_tests_properties(harbour.cells harbour.pacing harbour.threads PROPERTIES TIMEOUT 60 LABELS harbour)
+add_test(NAME harbour.random.page COMMAND ${hb_dir}/random 25 80 percell)
+add_test(NAME harbour.random.small COMMAND ${hb_dir}/random 10 40)
+add_test(NAME harbour.random.large COMMAND ${hb_dir}/random 30 100)
+set_tests_properties(harbour.cells harbour.pacing harbour.pacing.default harbour.threads
+  harbour.random.page harbour.random.small harbour.random.large PROPERTIES TIMEOUT 60 LABELS harbour)
 
 # The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,
 # its final screen equal to the script demo's; then in a real terminal under GTTRM.

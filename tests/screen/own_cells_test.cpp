@@ -44,7 +44,8 @@ std::vector<page_bytes> plain_run(const char* fn, const std::vector<rt::value>& 
 
 class own_cells {
 public:
-    own_cells(bool fetches) : fetches_(fetches) {
+    // fetches: will_read fills the page from the screen; zero_pauses: pauses of no steps are told.
+    own_cells(bool fetches, bool zero_pauses) : fetches_(fetches) {
         scribble(rig_.screen);
         screen_ = copy_of(rig_.page());
         junk_.fill(junk_byte);
@@ -54,7 +55,7 @@ public:
         ops_.will_read = fetches ? &will_read : nullptr;
         ops_.changed = &changed;
         ops_.paused = [](void* c, std::uint32_t) { of(c).pages_.push_back(of(c).screen_); };
-        ops_.flags = SCRFX_SCREEN_ZERO_PAUSES;  // it keeps a page at every pause, as plain_run does
+        ops_.flags = zero_pauses ? SCRFX_SCREEN_ZERO_PAUSES : 0u;
         host_ = detail::bound_host();
         scrfx_bind(host_, &ops_);
     }
@@ -135,25 +136,41 @@ TEST(OwnCells, TheBytesToldAreExactlyTheBytesWritten) {
         {"BXX 2x2", "BXX", {num(5), num(5), num(6), num(6), num(0x2A), num(3), num(8), str(frame)}},
         {"BXX one row", "BXX", {num(5), num(5), num(5), num(60), num(0x2A), num(3), num(8), str(frame)}},
         {"BXX one column", "BXX", {num(5), num(5), num(20), num(5), num(0x2A), num(3), num(8), str(frame)}},
-        {"BXX past the bottom right", "BXX", {num(20), num(70), num(40), num(200), num(0x2A), num(3), num(8), str(frame)}},
+        {"BXX past the bottom right",
+         "BXX",
+         {num(20), num(70), num(40), num(200), num(0x2A), num(3), num(8), str(frame)}},
         {"BXX to -1", "BXX", {num(3), num(4), num(-1), num(-1), num(0x2A), num(1), num(8), str(frame)}},
-        {"XBXX with delay", "XBXX", {num(5), num(10), num(15), num(50), num(0x1F), num(3), num(8), str(frame), num(20)}},
-        {"XBXX without a fill", "XBXX", {num(5), num(10), num(12), num(30), num(0x3F), num(9), num(-1), str(no_fill),
-                                         num(0)}},
-        {"XBXX off the page", "XBXX", {num(-1), num(-1), num(900), num(900), num(0x3F), num(0), num(-1), nil(), num(5)}},
+        {"XBXX with delay",
+         "XBXX",
+         {num(5), num(10), num(15), num(50), num(0x1F), num(3), num(8), str(frame), num(20)}},
+        {"XBXX without a fill",
+         "XBXX",
+         {num(5), num(10), num(12), num(30), num(0x3F), num(9), num(-1), str(no_fill), num(0)}},
+        {"XBXX off the page",
+         "XBXX",
+         {num(-1), num(-1), num(900), num(900), num(0x3F), num(0), num(-1), nil(), num(5)}},
         {"IMBOX part", "IMBOX", {num(6), num(20), num(10), num(40), str(saved), num(2)}},
         {"IMBOX whole page", "IMBOX", {num(0), num(0), num(24), num(79), str(saved), num(0)}},
     };
     for (bool fetches : {true, false}) {
         for (const auto& c : cases) {
-            own_cells host(fetches);
-            const std::vector<page_bytes> got = host.run(c.fn, c.args);
             const std::vector<page_bytes> want = plain_run(c.fn, c.args);
-            const std::string what = std::string(c.what) + (fetches ? ", fetching" : ", not fetching");
-            EXPECT_EQ(host.problems(), "") << what;
-            ASSERT_EQ(got.size(), want.size()) << what;
-            for (std::size_t k = 0; k < got.size(); ++k)
-                EXPECT_EQ(changed_cells(want[k], got[k]), "") << what << ", page " << k << " of " << got.size();
+            for (bool zero_pauses : {true, false}) {
+                own_cells host(fetches, zero_pauses);
+                const std::vector<page_bytes> got = host.run(c.fn, c.args);
+                const std::string what = std::string(c.what) + (fetches ? ", fetching" : ", not fetching") +
+                                         (zero_pauses ? "" : ", pauses of no steps untold");
+                EXPECT_EQ(host.problems(), "") << what;
+                // Untold pauses of no steps let an animation at delay 0 draw at once: then only
+                // the end is the same.
+                if (!zero_pauses) {
+                    EXPECT_EQ(changed_cells(want.back(), got.back()), "") << what;
+                    continue;
+                }
+                ASSERT_EQ(got.size(), want.size()) << what;
+                for (std::size_t k = 0; k < got.size(); ++k)
+                    EXPECT_EQ(changed_cells(want[k], got[k]), "") << what << ", page " << k << " of " << got.size();
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
-// A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR, ED 2, REP,
-// DECAWM) and UTF-8 glyphs to an 80x25 grid, so a test can check what a terminal would show after
-// frames. ED 2 clears in the current colours, as terminals with back colour erase do.
+// A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR with 16 or
+// 24-bit colours and the monochrome attributes, ED 2, REP, DECAWM) and UTF-8 glyphs to an 80x25
+// grid, so a test can check what a terminal would show after frames. ED 2 clears in the current
+// colours, as terminals with back colour erase do.
 #pragma once
 
 #include <array>
@@ -14,8 +15,10 @@ namespace scrfx::test {
 struct vt {
     struct cell {
         std::string glyph = " ";
-        int fg = 39, bg = 49;
+        int fg = 39, bg = 49;  // 38 and 48: the 24-bit colour in fg_rgb, bg_rgb
         bool blink = false;
+        bool bold = false, underline = false, reverse = false, hidden = false;
+        int fg_rgb = -1, bg_rgb = -1;
         friend bool operator==(const cell&, const cell&) = default;
     };
     int rows, cols;
@@ -94,16 +97,32 @@ struct vt {
         case 'H': row = (p.size() > 0 && p[0] ? p[0] : 1) - 1; col = (p.size() > 1 && p[1] ? p[1] : 1) - 1; break;
         case 'G': col = (p[0] ? p[0] : 1) - 1; break;
         case 'J':
-            if (p[0] == 2) for (auto& c : grid) c = cell{" ", pen.fg, pen.bg, false};
+            if (p[0] == 2)
+                for (auto& c : grid) {
+                    c = cell{" ", pen.fg, pen.bg, false};  // the colours only, no other attribute
+                    c.fg_rgb = pen.fg_rgb;
+                    c.bg_rgb = pen.bg_rgb;
+                }
             break;
         case 'm':
-            for (int x : p) {
+            for (std::size_t k = 0; k < p.size(); ++k) {
+                const int x = p[k];
                 if (x == 0) pen = cell{};
-                else if (x == 5) pen.blink = true;
-                else if (x == 25) pen.blink = false;
-                else if ((x >= 30 && x <= 37) || (x >= 90 && x <= 97)) pen.fg = x;
-                else if ((x >= 40 && x <= 47) || (x >= 100 && x <= 107)) pen.bg = x;
-                else unknown += "m" + std::to_string(x);
+                else if (x == 1 || x == 22) pen.bold = x == 1;
+                else if (x == 4 || x == 24) pen.underline = x == 4;
+                else if (x == 5 || x == 25) pen.blink = x == 5;
+                else if (x == 7 || x == 27) pen.reverse = x == 7;
+                else if (x == 8 || x == 28) pen.hidden = x == 8;
+                else if ((x >= 30 && x <= 37) || (x >= 90 && x <= 97)) pen.fg = x, pen.fg_rgb = -1;
+                else if ((x >= 40 && x <= 47) || (x >= 100 && x <= 107)) pen.bg = x, pen.bg_rgb = -1;
+                else if ((x == 38 || x == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+                    const int rgb = p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4];
+                    (x == 38 ? pen.fg : pen.bg) = x;
+                    (x == 38 ? pen.fg_rgb : pen.bg_rgb) = rgb;
+                    k += 4;
+                } else {
+                    unknown += "m" + std::to_string(x);
+                }
             }
             break;
         default: unknown += final;
