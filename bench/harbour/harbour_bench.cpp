@@ -153,7 +153,9 @@ void hb_dispoutat_80(int image) {
 }
 
 void BM_hb_prnt_80(benchmark::State& state) {
-    if (same_picture(state, [] { prnt_80(0); }, [] { dispoutat_80(0); })) run(state, prnt_80);
+    if (same_picture(
+            state, [] { prnt_80(0); }, [] { dispoutat_80(0); }))
+        run(state, prnt_80);
 }
 void BM_hb_prnt_80_baseline(benchmark::State& state) { run(state, dispoutat_80); }
 // The same against hb_DispOutAt, which takes the attribute as a number as PRNT does.
@@ -171,7 +173,9 @@ void clrarea_page(int image) {
     hb().clrarea({&t, &l, &b, &r, image ? &a1 : &a0});
 }
 void BM_hb_att_page(benchmark::State& state) {
-    if (same_picture(state, [] { att_page(0); }, [] { clrarea_page(0); })) run(state, att_page);
+    if (same_picture(
+            state, [] { att_page(0); }, [] { clrarea_page(0); }))
+        run(state, att_page);
 }
 void BM_hb_att_page_baseline(benchmark::State& state) { run(state, clrarea_page); }
 
@@ -186,7 +190,9 @@ void dispbox_fill_page(int image) {
     hb().dispbox({&t, &l, &b, &r, image ? &f1 : &f0, image ? &a1 : &a0});
 }
 void BM_hb_att_fill_page(benchmark::State& state) {
-    if (same_picture(state, [] { att_fill_page(0); }, [] { dispbox_fill_page(0); })) run(state, att_fill_page);
+    if (same_picture(
+            state, [] { att_fill_page(0); }, [] { dispbox_fill_page(0); }))
+        run(state, att_fill_page);
 }
 void BM_hb_att_fill_page_baseline(benchmark::State& state) { run(state, dispbox_fill_page); }
 
@@ -195,8 +201,7 @@ void BM_hb_att_fill_page_baseline(benchmark::State& state) { run(state, dispbox_
 // one column, hb_Shadow's two), so the pictures are not compared.
 
 void bxx_page_shadow(int image) {
-    static const value t(0), l(0), b(23), r(78), a0(0x1F), a1(0x4E), pos(3), sh(0x08), f0("+-+|+-+| "),
-        f1("#=#H#=#H.");
+    static const value t(0), l(0), b(23), r(78), a0(0x1F), a1(0x4E), pos(3), sh(0x08), f0("+-+|+-+| "), f1("#=#H#=#H.");
     hb().bxx({&t, &l, &b, &r, image ? &a1 : &a0, &pos, &sh, image ? &f1 : &f0});
 }
 void dispbox_shadow_page(int image) {
@@ -234,7 +239,9 @@ void restscreen_page(int image) {
 void BM_hb_imbox_page(benchmark::State& state) {
     saved(0);
     saved(1);
-    if (same_picture(state, [] { imbox_page(1); }, [] { restscreen_page(1); })) run(state, imbox_page);
+    if (same_picture(
+            state, [] { imbox_page(1); }, [] { restscreen_page(1); }))
+        run(state, imbox_page);
 }
 void BM_hb_imbox_page_baseline(benchmark::State& state) {
     saved(0);
@@ -316,7 +323,7 @@ void BM_hb_pacing_imbox_baseline(benchmark::State& state) { paced(state, imbox_p
 
 }  // namespace
 
-#define SCRFX_PAIR(name) \
+#define SCRFX_PAIR(name)                                     \
     BENCHMARK(name)->ArgName("alternating")->Arg(0)->Arg(1); \
     BENCHMARK(name##_baseline)->ArgName("alternating")->Arg(0)->Arg(1)
 SCRFX_PAIR(BM_hb_prnt_80);

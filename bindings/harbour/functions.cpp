@@ -62,8 +62,6 @@ HB_FUNC(SCRFX_FRAMES) {
         return;
     }
     std::size_t len = 0;
-    if (char* frames = stop_recording(s, len))
-        hb_retclen_buffer(frames, len);
-    else
-        hb_retc_null();
+    if (char* frames = stop_recording(s, len)) hb_retclen_buffer(frames, len);
+    else hb_retc_null();
 }

@@ -98,7 +98,7 @@ void op_return_str(void*, const char* s, std::size_t len) { hb_retclen(s ? s : "
 void op_return_int(void*, std::int64_t v) { hb_retnint(static_cast<HB_MAXINT>(v)); }
 
 constexpr scrfx_host_ops k_host_ops = {
-    nullptr,          op_param_count, op_param_type,   op_array_elem_type, op_param_str,
+    nullptr,         op_param_count, op_param_type, op_array_elem_type, op_param_str,
     op_param_strlen, op_param_int,   op_return_str, op_return_int,
 };
 

@@ -1,19 +1,20 @@
 // Pacing on a real clock, as a generous sanity check (the benchmark measures it closely): an
 // animation of N counting steps at S ns a step takes at least N x S and not much more, and
 // shows the screen at most once per 16 ms of counted time, plus once at the end. The step
-// length comes from SCRFX_STEP_NS (the test sets 123456) until SCRFX_STEPNS changes it.
-//   pacing -> prints "ok" lines, exits 1 on any failure
+// length comes from SCRFX_STEP_NS until SCRFX_STEPNS changes it; without a whole number there,
+// it is 250000.
+//   pacing NS -> prints "ok" lines, exits 1 on any failure; NS is the step SCRFX_STEP_NS gives
 #include "hbgtinfo.ch"
 
 STATIC s_nFailures := 0
 
-PROCEDURE Main()
-   LOCAL cFull, nSteps, nMs, nFlushes
+PROCEDURE Main( cWant )
+   LOCAL nWant := Val( hb_defaultValue( cWant, "250000" ) ), cFull, nSteps, nMs, nFlushes
 
    SetMode( 25, 80 )
    hb_gtInfo( HB_GTI_COMPATBUFFER, .T. )
-   Expect( "SCRFX_STEP_NS sets the step", SCRFX_STEPNS() == 123456 )
-   Expect( "SCRFX_STEPNS returns the step it replaces", SCRFX_STEPNS( 0 ) == 123456 .AND. SCRFX_STEPNS() == 0 )
+   Expect( "the step is " + hb_ntos( nWant ) + " ns (SCRFX_STEP_NS=" + GetEnv( "SCRFX_STEP_NS" ) + ")", SCRFX_STEPNS() == nWant )
+   Expect( "SCRFX_STEPNS returns the step it replaces", SCRFX_STEPNS( 0 ) == nWant .AND. SCRFX_STEPNS() == 0 )
    Expect( "a negative step is refused", SCRFX_STEPNS( -5 ) == 0 .AND. SCRFX_STEPNS() == 0 )
    Expect( "NaN is refused", SCRFX_STEPNS( NAN() ) == 0 .AND. SCRFX_STEPNS() == 0 )
    Expect( "a string only asks", SCRFX_STEPNS( "1000" ) == 0 .AND. SCRFX_STEPNS() == 0 )

@@ -3,8 +3,8 @@
 set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
-  harbour.cells harbour.pacing harbour.threads harbour.random.page harbour.random.small
-  harbour.random.large harbour.install harbour.tmux_demo)
+  harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
+  harbour.random.small harbour.random.large harbour.install harbour.tmux_demo)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -61,14 +61,17 @@ foreach(config colour mono rows24 large percell unrecorded)
 endforeach()
 
 add_test(NAME harbour.cells COMMAND ${hb_dir}/cells)
-add_test(NAME harbour.pacing COMMAND ${hb_dir}/pacing)
+add_test(NAME harbour.pacing COMMAND ${hb_dir}/pacing 123456)
 set_tests_properties(harbour.pacing PROPERTIES ENVIRONMENT SCRFX_STEP_NS=123456 RUN_SERIAL ON)
+# Not a whole number: the default.
+add_test(NAME harbour.pacing.default COMMAND ${hb_dir}/pacing 250000)
+set_tests_properties(harbour.pacing.default PROPERTIES ENVIRONMENT SCRFX_STEP_NS=12x RUN_SERIAL ON)
 add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
 add_test(NAME harbour.random.page COMMAND ${hb_dir}/random 25 80 percell)
 add_test(NAME harbour.random.small COMMAND ${hb_dir}/random 10 40)
 add_test(NAME harbour.random.large COMMAND ${hb_dir}/random 30 100)
-set_tests_properties(harbour.cells harbour.pacing harbour.threads harbour.random.page harbour.random.small
-  harbour.random.large PROPERTIES TIMEOUT 60 LABELS harbour)
+set_tests_properties(harbour.cells harbour.pacing harbour.pacing.default harbour.threads
+  harbour.random.page harbour.random.small harbour.random.large PROPERTIES TIMEOUT 60 LABELS harbour)
 
 # The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,
 # its final screen equal to the script demo's; then in a real terminal under GTTRM.
