@@ -197,7 +197,6 @@ const option_def* find_option(std::string_view name) {
     return nullptr;
 }
 
-
 bool is_help(std::string_view a) { return a == "--help" || a == "-h"; }
 bool is_version(std::string_view a) { return a == "--version" || a == "-V"; }
 
