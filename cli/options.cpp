@@ -165,6 +165,17 @@ constexpr std::array<option_conflict, 14> k_conflicts{{
     {"--blink", "--text", "plain text has no colours to blink", {"--png", "--gif"}},
 }};
 
+// Options that only act on what another option makes: alone they would be ignored without a word.
+struct option_need {
+    std::string_view name;
+    std::array<std::string_view, 2> any_of;
+    std::string_view reason;
+};
+
+constexpr std::array<option_need, 1> k_needs{{
+    {"--font", {"--png", "--gif"}, "the font draws pictures only"},
+}};
+
 constexpr std::array<exit_status_def, 4> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
@@ -196,7 +207,6 @@ const option_def* find_option(std::string_view name) {
         if (o.name == name) return &o;
     return nullptr;
 }
-
 
 bool is_help(std::string_view a) { return a == "--help" || a == "-h"; }
 bool is_version(std::string_view a) { return a == "--version" || a == "-V"; }
@@ -307,6 +317,10 @@ std::optional<usage_error> check_conflicts(const std::vector<const option_def*>&
         if (has(c.first) && has(c.second) && !excused(c))
             return usage_error{std::string(c.first) + " and " + std::string(c.second) +
                                " cannot both take effect: " + std::string(c.reason)};
+    for (const option_need& n : k_needs)
+        if (has(n.name) && !has(n.any_of[0]) && !has(n.any_of[1]))
+            return usage_error{std::string(n.name) + " takes effect only with " + std::string(n.any_of[0]) + " or " +
+                               std::string(n.any_of[1]) + ": " + std::string(n.reason)};
     return std::nullopt;
 }
 

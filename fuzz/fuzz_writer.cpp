@@ -132,10 +132,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k < cells; ++k) put(page, k, 0x20, 0x07);
     int origin_row = 0, origin_col = 0;
 
+    // Each frame goes to the terminal as the live view sends it: in one write, none when empty.
+    struct terminal_sink final : term::sink {
+        test::vt& vt;
+        int writes = 0;
+        explicit terminal_sink(test::vt& t) : vt(t) {}
+        void write(std::string_view bytes) override {
+            if (bytes.empty()) fail("an empty write", -1);
+            ++writes;
+            vt.feed(bytes);
+        }
+    } out(terminal);
     const auto frame = [&](int n) {
-        terminal.feed(writer.render(term::page_view(page)));
+        writer.present(term::page_view(page), out);
         check(terminal, page, colours, display, origin_row, origin_col, n);
-        if (!writer.render(term::page_view(page)).empty()) fail("an unchanged page gave a frame that is not empty", n);
+        const int writes = out.writes;
+        writer.present(term::page_view(page), out);
+        if (out.writes != writes) fail("an unchanged page gave a frame that is not empty", n);
     };
     frame(0);
     for (int n = 1; !in.empty() && n <= max_operations; ++n) {

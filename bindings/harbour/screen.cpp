@@ -15,6 +15,7 @@
 
 #include "hbapicdp.h"
 #include "hbapigt.h"
+#include "hbvm.h"
 
 namespace scrfx::harbour {
 
@@ -48,6 +49,19 @@ std::int64_t now_ns() noexcept {
 void sleep_until(std::int64_t ns) noexcept {
     timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
+
+// Waits until the counted time due, a frame at most at a time; a request to end the thread or the
+// program (QUIT, a break, hb_threadQuitRequest) ends the pacing of the call, whose remaining
+// drawing then comes at once.
+void wait_until(screen& s, std::int64_t due) noexcept {
+    for (std::int64_t now = now_ns(); now < due; now = now_ns()) {
+        if (hb_vmRequestQuery() != 0) {
+            s.step_ns = 0;
+            return;
+        }
+        sleep_until(std::min(due, now + static_cast<std::int64_t>(frame_ns)));
     }
 }
 
@@ -259,10 +273,11 @@ void op_paused(void* ctx, std::uint32_t steps) {
     if (s.step_ns == 0) return;
     if (s.paced_ns - s.flushed_ns >= frame_ns) {
         give_gt(s);
-        sleep_until(s.start_ns + static_cast<std::int64_t>(s.paced_ns));
+        wait_until(s, s.start_ns + static_cast<std::int64_t>(s.paced_ns));
         take_gt(s);
         show(s);
         s.flushed_ns = s.paced_ns;
+        if (s.step_ns == 0) return;
     }
     const std::uint64_t add = steps > max_paced_ns / s.step_ns ? max_paced_ns : steps * s.step_ns;
     s.paced_ns = add > max_paced_ns - s.paced_ns ? max_paced_ns : s.paced_ns + add;
@@ -302,7 +317,7 @@ void end_drawing(screen& s) noexcept {
         const std::int64_t due = s.start_ns + static_cast<std::int64_t>(s.paced_ns);
         if (now_ns() < due) {
             give_gt(s);
-            sleep_until(due);
+            wait_until(s, due);
             take_gt(s);
         }
     }

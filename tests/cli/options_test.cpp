@@ -121,6 +121,17 @@ TEST(Options, PairsThatCannotBothTakeEffectAreRefusedNamingBoth) {
         EXPECT_NE(parse({"demo", a, a == "--hold" ? "2" : "--mode=3", b}).error, "") << a << " " << b;
 }
 
+TEST(Options, AFontWithoutAPictureIsRefused) {
+    for (std::string_view command : {"run", "demo", "render"}) {
+        std::vector<std::string_view> args{command};
+        if (command != "demo") args.push_back("a");
+        args.insert(args.end(), {"--font", "f.psf"});
+        EXPECT_EQ(parse(args).error, "--font takes effect only with --png or --gif: the font draws pictures only")
+            << command;
+    }
+    EXPECT_EQ(parse({"run", "a.prg", "--font", "f.psf", "--gif", "g"}).error, "");
+}
+
 TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
     const std::vector<std::vector<std::string_view>> cases = {
         {"run", "a.prg", "--dump", "d", "--text"},  // the dump to its file, the text to standard output
@@ -135,6 +146,7 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
         {"run", "a.prg", "--live", "--quiet", "--blink"},        // and in the live view
         {"run", "a.prg", "--text", "--blink", "--gif", "g"},
         {"run", "a.prg", "--text", "--text"},  // the same choice twice
+        {"demo", "--png", "p", "--font", "f.psf"},
         {"run", "-", "--no-wait", "--step-ns", "0"},
         {"demo", "--no-live", "--frames", "f", "--step-ns", "5"},
     };

@@ -44,6 +44,11 @@ while read -r case; do
     fail "frames differ: $(cmp "$work/$case.frames" "$work/$case.ref.frames" 2>&1) (frame of 4004 bytes)"
   elif [ -f "$work/$case.frames" ] && [ "$(stat -c %s "$work/$case.frames")" != "$(stat -c %s "$work/$case.ref.frames")" ]; then
     fail "the pauses differ in number"
+  elif [ -f "$work/$case.frames" ] && ((!frames)) &&
+      ! { cmp -l "$work/$case.frames" "$work/$case.ref.frames" || true; } |
+        awk -v keep="$bytes" '{ at = ($1 - 1) % 4004 - 4; if (at < keep) { bad = 1; exit } } END { exit bad }'; then
+    # Each frame's step count and its first rows must agree; what lies past the GT may not.
+    fail "frames differ within the GT's rows"
   fi
   [ "$(cat "$work/$case.outside")" = blank ] || fail "cells beyond the top-left 80x25 were written"
   echo "ok $case ($config)"

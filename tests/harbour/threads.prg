@@ -1,6 +1,7 @@
 // The binding from several threads of the multi-threaded VM at once: each draws its own rows
 // and splits its own records, many times over, on the one shared GT. Every thread's last
-// drawing must stand, and every result be its own.
+// drawing must stand, and every result be its own. Then a quit request to a thread in the
+// middle of a paced animation.
 //   threads -> prints "ok" lines, exits 1 on any failure
 #include "hbgtinfo.ch"
 
@@ -8,7 +9,7 @@
 #define ROUNDS   2000
 
 PROCEDURE Main()
-   LOCAL aThreads := {}, aResults, i, lOk := .T., cRow
+   LOCAL aThreads := {}, aResults, i, lOk := .T., cRow, nMs, pThread
 
    SetMode( 25, 80 )
    hb_gtInfo( HB_GTI_COMPATBUFFER, .T. )
@@ -31,6 +32,22 @@ PROCEDURE Main()
    NEXT
    IF lOk
       OutStd( "ok " + hb_ntos( THREADS ) + " threads x " + hb_ntos( ROUNDS ) + " rounds, each screen and result its own" + hb_eol() )
+   ENDIF
+
+   // A quit request ends a paced animation's waiting at once; the call still finishes its box.
+   SCRFX_STEPNS( 1000000 )
+   nMs := hb_MilliSeconds()
+   pThread := hb_threadStart( {|| XBXX( 5, 5, 20, 70, 0x2F, 0, 7, NIL, 1000 ) } )
+   hb_idleSleep( 0.1 )
+   hb_threadQuitRequest( pThread )
+   hb_threadJoin( pThread )
+   nMs := hb_MilliSeconds() - nMs
+   SCRFX_STEPNS( 0 )
+   IF nMs < 1500 .AND. SubStr( SaveScreen( 12, 30, 12, 30 ), 2, 1 ) == Chr( 0x2F )
+      OutStd( "ok a quit request ended an animation of 1.6 s after " + hb_ntos( nMs ) + " ms, its box drawn" + hb_eol() )
+   ELSE
+      OutStd( "FAIL a quit request: the animation took " + hb_ntos( nMs ) + " ms" + hb_eol() )
+      lOk := .F.
    ENDIF
    ErrorLevel( iif( lOk, 0, 1 ) )
    RETURN
