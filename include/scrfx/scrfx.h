@@ -105,8 +105,9 @@ typedef struct scrfx_host_ops {
 
 /* ---- The screen: the video adapter ----------------------------------------------------------
 
-   video_mode    the current BIOS video mode byte. Asked by every drawing call before anything
-                 else (and again by the inner rectangle fills of the box functions).
+   video_mode    the current BIOS video mode byte. Asked once by every drawing call, before
+                 anything else; the box functions' inner rectangle fills draw on the page
+                 found then.
    segment_page  page 0 of a segment (SCRFX_COLOUR_SEGMENT or SCRFX_MONO_SEGMENT): at least
                  SCRFX_PAGE_BYTES writable bytes, stable for the whole call; null draws nothing.
                  The library writes only inside these 4000 bytes, whatever its parameters.
@@ -123,7 +124,9 @@ typedef struct scrfx_host_ops {
                  hold (a character the page cannot show stays when only the attribute changes).
    paused        optional. An animation paused for that many counting steps (IMBOX after every
                  cell, XBXX after every ring). Without SCRFX_SCREEN_ZERO_PAUSES in flags, pauses
-                 of 0 steps are not told.
+                 of 0 steps are not told; an animation at delay 0 whose writes are not told
+                 either (changed is null) may then draw its finished picture at once, since
+                 nothing between could be seen.
    flags         SCRFX_SCREEN_ZERO_PAUSES or 0.
 
    Rectangles given to will_read and changed are inclusive and lie on the page: 0 <= top <=

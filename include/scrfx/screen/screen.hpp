@@ -33,7 +33,8 @@ unsigned get_video_mode() noexcept;
 void fill_rect(word top, word left, word bottom, word right, word attr, word fill) noexcept;
 
 // The exploding animation of XBXX on an on-page box (top <= bottom <= 24, left <= right <= 79);
-// reads only frame[8], the fill character.
+// reads only frame[8], the fill character. Asks for the mode once, as fill_rect does, and only
+// for a box it animates.
 void explode_box(word top, word left, word bottom, word right, word attr, double delay,
                  const char* frame) noexcept;
 
