@@ -25,11 +25,13 @@ public:
         in_.next(tokens_[0]);
         in_.next(tokens_[1]);
         prog_.file = file_;
-        // Room for a node per four bytes of source, as calls with literal arguments take, so a
-        // long script does not end with a copy of its nodes beside the nodes themselves. Only
-        // what is used is ever touched.
-        prog_.nodes.reserve(source_bytes / 4 + 1);
-        prog_.kids.reserve(source_bytes / 4 + 1);
+        // Room for a node per three bytes of source, more than calls with short literal
+        // arguments take, and a statement per eight, so a long script does not end with a copy
+        // of its nodes beside the nodes themselves. Only what is used is ever touched: the rest
+        // of the room is address space, not memory.
+        prog_.nodes.reserve(source_bytes / 3 + 1);
+        prog_.kids.reserve(source_bytes / 3 + 1);
+        prog_.statements.reserve(source_bytes / 8 + 1);
         // f(,,,) costs no node per comma.
         skipped_ = make(node_kind::skipped, {});
     }
