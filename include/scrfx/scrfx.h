@@ -124,9 +124,9 @@ typedef struct scrfx_host_ops {
                  hold (a character the page cannot show stays when only the attribute changes).
    paused        optional. An animation paused for that many counting steps (IMBOX after every
                  cell, XBXX after every ring). Without SCRFX_SCREEN_ZERO_PAUSES in flags, pauses
-                 of 0 steps are not told; an animation at delay 0 whose writes are not told
-                 either (changed is null) may then draw its finished picture at once, since
-                 nothing between could be seen.
+                 of 0 steps are not told, and an animation at delay 0 may then draw its
+                 finished picture at once (told to changed as a few writes), since nothing
+                 between could be seen.
    flags         SCRFX_SCREEN_ZERO_PAUSES or 0.
 
    Rectangles given to will_read and changed are inclusive and lie on the page: 0 <= top <=
