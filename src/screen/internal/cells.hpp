@@ -15,7 +15,8 @@
 extern "C" void scrfx_count_cell_write(std::uint16_t offset);
 #define SCRFX_CELL_WRITTEN(off) scrfx_count_cell_write(off)
 #else
-#define SCRFX_CELL_WRITTEN(off) ((void)0)
+// The offset is still evaluated for nothing, so a lambda's capture of the page counts as used.
+#define SCRFX_CELL_WRITTEN(off) static_cast<void>(off)
 #endif
 
 namespace scrfx::detail {
