@@ -5,39 +5,8 @@
 #   tmux_demo.sh DEMO
 set -uo pipefail
 demo=$1
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the terminal test"
-  exit 77
-fi
-
-sock="scrfx-harbour-$$-$RANDOM"
-work=$(mktemp -d)
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane:"
-  tm capture-pane -t t -p 2>/dev/null
-  exit 1
-}
-
-wait_for_text() {
-  for _ in $(seq 150); do
-    tm capture-pane -t t -p | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the pane never showed '$1'"
-}
-
-wait_for_state() {
-  for _ in $(seq 150); do
-    [ "$(tm display-message -t t -p "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$1 stayed '$(tm display-message -t t -p "$1")', expected '$2'"
-}
+tmux_tag=harbour
+source "$(dirname "$0")/../support/tmux_pane.sh"
 
 tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile" ||
   fail "tmux did not start"

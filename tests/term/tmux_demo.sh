@@ -5,47 +5,8 @@
 #   tmux_demo.sh SCRFX
 set -uo pipefail
 scrfx=$1
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipping the terminal test"
-  exit 77
-fi
-
-sock="scrfx-test-$$-$RANDOM"
-work=$(mktemp -d)
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane:"
-  tm capture-pane -t t -p 2>/dev/null
-  exit 1
-}
-
-# Waits up to 15 s until the pane's text contains $1 (a fixed string).
-wait_for_text() {
-  for _ in $(seq 150); do
-    tm capture-pane -t t -p | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the pane never showed '$1'"
-}
-
-# Waits up to 15 s until tmux reports $2 for the format $1.
-wait_for_state() {
-  for _ in $(seq 150); do
-    [ "$(tm display-message -t t -p "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$1 stayed '$(tm display-message -t t -p "$1")', expected '$2'"
-}
-
-shell_is_back() {
-  wait_for_text "$1"
-  wait_for_state '#{alternate_on}' 0
-  wait_for_state '#{cursor_flag}' 1
-}
+tmux_tag=test
+source "$(dirname "$0")/../support/tmux_pane.sh"
 
 tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' TERM=xterm-256color bash --norc --noprofile" || fail "tmux did not start"
 tm set-option -t t status off >/dev/null

@@ -1,0 +1,45 @@
+# Shared by the terminal tests: a detached tmux server of our own with one pane, "t", and ways
+# to wait on what it shows. Source it after setting tmux_tag; it skips the test (exit 77) when
+# tmux is missing and removes the server and $work on exit.
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipping the terminal test"
+  exit 77
+fi
+
+sock="scrfx-${tmux_tag:-test}-$$-$RANDOM"
+work=$(mktemp -d)
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -t t -p 2>/dev/null
+  exit 1
+}
+
+# Waits up to 15 s until the pane's text contains $1 (a fixed string).
+wait_for_text() {
+  for _ in $(seq 150); do
+    tm capture-pane -t t -p | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the pane never showed '$1'"
+}
+
+# Waits up to 15 s until tmux reports $2 for the format $1.
+wait_for_state() {
+  for _ in $(seq 150); do
+    [ "$(tm display-message -t t -p "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1 stayed '$(tm display-message -t t -p "$1")', expected '$2'"
+}
+
+# The shell's prompt is back, out of the alternate screen, with the cursor showing.
+shell_is_back() {
+  wait_for_text "$1"
+  wait_for_state '#{alternate_on}' 0
+  wait_for_state '#{cursor_flag}' 1
+}
