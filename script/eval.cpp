@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "script/script.hpp"
+#include "stack_frame.hpp"
 
 namespace scrfx::script {
 
@@ -230,17 +231,8 @@ private:
         return rt::value(std::move(a));
     }
 
-    // A call's arguments lie on one stack shared by all calls, above those of the calls around
-    // it, so a call allocates nothing once the stack has grown to the script's deepest nesting.
-    struct arg_frame {
-        std::vector<rt::value>& stack;
-        std::size_t base;
-        explicit arg_frame(std::vector<rt::value>& s) : stack(s), base(s.size()) {}
-        ~arg_frame() { stack.resize(base); }
-        arg_frame(const arg_frame&) = delete;
-        arg_frame& operator=(const arg_frame&) = delete;
-        std::span<const rt::value> args() const { return {stack.data() + base, stack.size() - base}; }
-    };
+    // A call's arguments lie on one stack shared by all calls (see stack_frame).
+    using arg_frame = stack_frame<rt::value>;
 
     rt::value call(const node& n) {
         const arg_frame frame(args_);
@@ -263,7 +255,7 @@ private:
                 }
             }
         }
-        const std::span<const rt::value> args = frame.args();
+        const std::span<const rt::value> args = frame.items();
         const callee& fn = p_.callees[n.index];
         rt::value result;
         if (fn.library) {

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
 #include "script/lexer.hpp"
+#include "stack_frame.hpp"
 
 namespace scrfx::script {
 
@@ -98,26 +100,13 @@ private:
         return static_cast<std::uint32_t>(prog_.nodes.size() - 1);
     }
 
-    // Children being collected: the ids of a node's children are pushed on one stack shared by
-    // all nodes, above those of the nodes still open around it, and copied out when it is made,
-    // so a node costs no allocation of its own.
-    struct children {
-        std::vector<std::uint32_t>& stack;
-        std::size_t base;
-        explicit children(std::vector<std::uint32_t>& s) : stack(s), base(s.size()) {}
-        ~children() { stack.resize(base); }
-        children(const children&) = delete;
-        children& operator=(const children&) = delete;
-        void add(std::uint32_t id) { stack.push_back(id); }
-        std::size_t size() const { return stack.size() - base; }
-        const std::uint32_t* begin() const { return stack.data() + base; }
-        const std::uint32_t* end() const { return stack.data() + stack.size(); }
-    };
+    // The ids of a node's children, collected on one stack and copied out when it is made.
+    using children = stack_frame<std::uint32_t>;
 
-    void set_children(std::uint32_t id, const std::uint32_t* first, const std::uint32_t* last) {
+    void set_children(std::uint32_t id, std::span<const std::uint32_t> ids) {
         prog_.nodes[id].first = static_cast<std::uint32_t>(prog_.kids.size());
-        prog_.nodes[id].count = static_cast<std::uint32_t>(last - first);
-        prog_.kids.insert(prog_.kids.end(), first, last);
+        prog_.nodes[id].count = static_cast<std::uint32_t>(ids.size());
+        prog_.kids.insert(prog_.kids.end(), ids.begin(), ids.end());
     }
 
     std::uint32_t make(node_kind kind, position pos) {
@@ -131,13 +120,13 @@ private:
 
     std::uint32_t make(node_kind kind, position pos, const children& c) {
         const std::uint32_t id = make(kind, pos);
-        set_children(id, c.begin(), c.end());
+        set_children(id, c.items());
         return id;
     }
 
     std::uint32_t make(node_kind kind, position pos, std::uint32_t child) {
         const std::uint32_t id = make(kind, pos);
-        set_children(id, &child, &child + 1);
+        set_children(id, {&child, 1});
         return id;
     }
 
@@ -147,20 +136,19 @@ private:
         return it->second;
     }
 
-    void add_statement(statement_kind kind, position pos, std::uint32_t target, const std::uint32_t* first,
-                       const std::uint32_t* last) {
+    void add_statement(statement_kind kind, position pos, std::uint32_t target, std::span<const std::uint32_t> ids) {
         statement s;
         s.kind = kind;
         s.pos = pos;
         s.slot = target;
         s.first = static_cast<std::uint32_t>(prog_.kids.size());
-        s.count = static_cast<std::uint32_t>(last - first);
-        prog_.kids.insert(prog_.kids.end(), first, last);
+        s.count = static_cast<std::uint32_t>(ids.size());
+        prog_.kids.insert(prog_.kids.end(), ids.begin(), ids.end());
         prog_.statements.push_back(s);
     }
 
     void add_statement(statement_kind kind, position pos, std::uint32_t target, std::uint32_t expr) {
-        add_statement(kind, pos, target, &expr, &expr + 1);
+        add_statement(kind, pos, target, {&expr, 1});
     }
 
     void parse_statement() {
@@ -175,7 +163,7 @@ private:
                     values.add(expression());
                 }
             }
-            return add_statement(statement_kind::print, pos, 0, values.begin(), values.end());
+            return add_statement(statement_kind::print, pos, 0, values.items());
         }
         if (at(token_kind::identifier)) {
             if (next().kind == token_kind::assign) {

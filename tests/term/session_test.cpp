@@ -34,6 +34,12 @@ struct outcome {
     bool stopped_once = false;
 };
 
+// A stopping signal must be caught and noted, not end the process: 130 when it was, 3 when not.
+int stop_by(int sig) {
+    ::raise(sig);
+    return session::interrupted() ? 130 : 3;
+}
+
 int child(ending how) {
     int code = 0;
     try {
@@ -46,22 +52,10 @@ int child(ending how) {
         switch (how) {
         case ending::normal: break;
         case ending::error: throw std::runtime_error("script error");
-        case ending::interrupt:
-            ::raise(SIGINT);
-            code = session::interrupted() ? 130 : 3;
-            break;
-        case ending::term:
-            ::raise(SIGTERM);
-            code = session::interrupted() ? 130 : 3;
-            break;
-        case ending::hangup:
-            ::raise(SIGHUP);
-            code = session::interrupted() ? 130 : 3;
-            break;
-        case ending::quit:
-            ::raise(SIGQUIT);
-            code = session::interrupted() ? 130 : 3;
-            break;
+        case ending::interrupt: code = stop_by(SIGINT); break;
+        case ending::term: code = stop_by(SIGTERM); break;
+        case ending::hangup: code = stop_by(SIGHUP); break;
+        case ending::quit: code = stop_by(SIGQUIT); break;
         case ending::abort: std::abort();
         case ending::segv: ::raise(SIGSEGV); break;
         case ending::stop:
