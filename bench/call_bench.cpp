@@ -1,6 +1,7 @@
 // What a call by name costs by itself: a function that reads its one parameter and sets its
 // result at once, called through the symbol table and the embedded host, against the same work
-// done by a direct C++ call.
+// done by a direct C++ call. BM_call looks the name up on every call; BM_call_resolved calls
+// through the symbol found once, as a script does once its names are bound.
 #include <array>
 
 #include <scrfx/host/extend.hpp>
@@ -35,8 +36,19 @@ void BM_call_baseline(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(quick_direct(v));
 }
 
+void BM_call_resolved(benchmark::State& state) {
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
+    const args a{num(42)};
+    const symbol& fn = *find_symbol(quick_table, "QUICK");
+    for (auto _ : state) benchmark::DoNotOptimize(s.host.call(fn, a));
+}
+
 BENCHMARK(BM_call);
 BENCHMARK(BM_call_baseline);
+BENCHMARK(BM_call_resolved);
+void BM_call_resolved_baseline(benchmark::State& state) { BM_call_baseline(state); }
+BENCHMARK(BM_call_resolved_baseline);
 
 }  // namespace
 }  // namespace scrfx::bench

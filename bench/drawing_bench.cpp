@@ -13,7 +13,8 @@ template <class Plain>
 void measure_call(benchmark::State& state, std::string_view name, const args& a, Plain&& plain) {
     const auto staged = std::make_unique<stage>();
     stage& s = *staged;
-    auto call = [&] { return s.call(name, a); };
+    const symbol& fn = stage::resolve(name);
+    auto call = [&] { return s.call(fn, a); };
     if (!draws_like(state, s, call, plain)) return;
     for (auto _ : state) benchmark::DoNotOptimize(call());
 }
@@ -181,7 +182,8 @@ void BM_att_worst_baseline(benchmark::State& state) {
     const auto staged = std::make_unique<stage>();
     stage& s = *staged;
     const args a{num(0), num(0), num(24), num(79), num(worst_attr)};
-    for (auto _ : state) benchmark::DoNotOptimize(s.call("ATT", a));
+    const symbol& fn = stage::resolve("ATT");
+    for (auto _ : state) benchmark::DoNotOptimize(s.call(fn, a));
 }
 
 void BM_xbxx_worst(benchmark::State& state) {
@@ -193,7 +195,9 @@ void BM_xbxx_worst(benchmark::State& state) {
 void BM_xbxx_worst_baseline(benchmark::State& state) {
     const auto staged = std::make_unique<stage>();
     stage& s = *staged;
-    for (auto _ : state) benchmark::DoNotOptimize(s.call("XBXX", xbxx_page_args()));
+    const symbol& fn = stage::resolve("XBXX");
+    const args& a = xbxx_page_args();
+    for (auto _ : state) benchmark::DoNotOptimize(s.call(fn, a));
 }
 
 void BM_prnt_worst(benchmark::State& state, double row, double col) {
@@ -206,13 +210,15 @@ void BM_prnt_worst(benchmark::State& state, double row, double col) {
         state.SkipWithError("PRNT wrote outside the page");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(s.call("PRNT", a));
+    const symbol& fn = stage::resolve("PRNT");
+    for (auto _ : state) benchmark::DoNotOptimize(s.call(fn, a));
 }
 void BM_prnt_worst_baseline(benchmark::State& state) {
     const auto staged = std::make_unique<stage>();
     stage& s = *staged;
     const args a{num(12), num(0), str(line80()), num(attr)};
-    for (auto _ : state) benchmark::DoNotOptimize(s.call("PRNT", a));
+    const symbol& fn = stage::resolve("PRNT");
+    for (auto _ : state) benchmark::DoNotOptimize(s.call(fn, a));
 }
 
 // Reference rows: the plainest copy and fill of a whole page, to scale the other figures by.

@@ -49,7 +49,8 @@ void BM_xbxx_pause(benchmark::State& state) {
     const double short_ns = shortest_ns([&] { s.call("XBXX", short_pause); });
     const double long_ns = shortest_ns([&] { s.call("XBXX", long_pause); });
     if (!grows_with_count(state, short_ns, long_ns, steps_for_delay(8192), steps_for_delay(32767))) return;
-    for (auto _ : state) benchmark::DoNotOptimize(s.call("XBXX", long_pause));
+    const symbol& fn = stage::resolve("XBXX");
+    for (auto _ : state) benchmark::DoNotOptimize(s.call(fn, long_pause));
     state.counters["ns_per_step"] = per_unit(steps_for_delay(32767));
 }
 
@@ -132,7 +133,8 @@ void measure_paced(benchmark::State& state, std::string_view name, const args& a
         return;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(s.call(name, a));
+    const symbol& fn = stage::resolve(name);
+    for (auto _ : state) benchmark::DoNotOptimize(s.call(fn, a));
     const double wall = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     state.counters["over_target"] =
         wall / (static_cast<double>(state.iterations()) * static_cast<double>(steps * step_ns));

@@ -38,8 +38,11 @@ struct stage {
 
     std::uint8_t* page() noexcept { return screen.page(colour_segment); }
 
-    // By name, as a script calls: the symbol is looked up on every call.
-    rt::value call(std::string_view name, const args& a) { return host.call(*rt::host::find(name), a); }
+    // As a script calls: the name is resolved once, when the script is read, and every call
+    // goes through the symbol found (BM_call measures a lookup on every call).
+    static const symbol& resolve(std::string_view name) { return *rt::host::find(name); }
+    rt::value call(const symbol& fn, const args& a) { return host.call(fn, a); }
+    rt::value call(std::string_view name, const args& a) { return host.call(resolve(name), a); }
 
     picture snapshot() const {
         picture out{};

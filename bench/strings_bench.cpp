@@ -91,7 +91,8 @@ void BM_takeout(benchmark::State& state) {
     const auto staged = std::make_unique<stage>();
     stage& s = *staged;
     const args a{str(text_4k()), str(","), num(50)};
-    auto call = [&] { return s.call("TAKEOUT", a); };
+    const symbol& fn = stage::resolve("TAKEOUT");
+    auto call = [&] { return s.call(fn, a); };
     const rt::value first = call();
     const rt::string_value* got = first.as_string();
     if (!got || got->view() != field_50(text_4k())) {
@@ -139,7 +140,8 @@ void BM_bigelem(benchmark::State& state) {
     const auto staged = std::make_unique<stage>();
     stage& s = *staged;
     const args a{elements()};
-    auto call = [&] { return s.call("BIGELEM", a); };
+    const symbol& fn = stage::resolve("BIGELEM");
+    auto call = [&] { return s.call(fn, a); };
     const rt::value first = call();
     const double want = static_cast<double>(longest(**elements().as_array()));
     if (!first.as_number() || *first.as_number() != want) {

@@ -32,7 +32,7 @@ const symbol* host::find(std::string_view name) noexcept { return find_symbol(li
 value host::call(const symbol& fn, std::span<const value> args) { return call(fn.entry, args); }
 
 value host::call(entry_point fn, std::span<const value> args) {
-    frame f{args, value{}};
+    frame f{args, frame::result_kind::none, 0.0, std::nullopt};
     frame* outer = current_;
     current_ = &f;
     ++calls_;
@@ -40,12 +40,19 @@ value host::call(entry_point fn, std::span<const value> args) {
     fn();
     current_ = outer;
     screen_.end_call();
-    return std::move(f.result);
+    switch (f.kind) {
+        case frame::result_kind::number: return value(f.number);
+        case frame::result_kind::other: return std::move(*f.other);
+        case frame::result_kind::none: break;
+    }
+    return value{};
 }
 
 const value* host::param(int n) const noexcept {
-    if (!current_ || n < 1 || static_cast<std::size_t>(n) > current_->args.size()) return nullptr;
-    return &current_->args[static_cast<std::size_t>(n) - 1].deref();
+    const frame* f = current_;
+    // One unsigned comparison tells both n < 1 and n past the last argument.
+    if (!f || static_cast<std::size_t>(n) - 1 >= f->args.size()) return nullptr;
+    return &f->args[static_cast<std::size_t>(n) - 1].deref();
 }
 
 const value* host::element(int n, int i) const noexcept {
@@ -54,8 +61,6 @@ const value* host::element(int n, int i) const noexcept {
     if (!a || !*a || i < 1 || static_cast<std::size_t>(i) > (*a)->size()) return nullptr;
     return &(**a)[static_cast<std::size_t>(i) - 1].deref();
 }
-
-const value* host::addressed(int n, int i) const noexcept { return i == 0 ? param(n) : element(n, i); }
 
 int host::op_param_count(void* ctx) {
     const auto* self = static_cast<host*>(ctx);
@@ -102,12 +107,16 @@ std::int16_t host::op_param_int(void* ctx, int n, int i) {
 void host::op_return_str(void* ctx, const char* s, std::size_t len) {
     auto* self = static_cast<host*>(ctx);
     if (!self->current_) return;
-    self->current_->result = value::str(std::string_view(s ? s : "", s ? len : 0));
+    self->current_->other = value::str(std::string_view(s ? s : "", s ? len : 0));
+    self->current_->kind = frame::result_kind::other;
 }
 
 void host::op_return_int(void* ctx, std::int64_t v) {
     auto* self = static_cast<host*>(ctx);
-    if (self->current_) self->current_->result.set_number(static_cast<double>(v));
+    if (frame* f = self->current_) {
+        f->number = static_cast<double>(v);
+        f->kind = frame::result_kind::number;
+    }
 }
 
 }  // namespace scrfx::rt

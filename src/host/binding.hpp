@@ -47,4 +47,14 @@ inline void return_int(std::int64_t v) noexcept {
     if (h) h->return_int(h->ctx, v);
 }
 
+// get_video_mode's work, inlined into the drawing calls that ask first thing: the BIOS mode,
+// which is also the call's result. Without an adapter there is no BIOS to ask; the answer is
+// what an 80-column colour screen gives.
+inline unsigned ask_video_mode() noexcept {
+    const scrfx_screen_ops* s = g_screen;
+    const unsigned mode = s ? s->video_mode(s->ctx) : 3u;
+    return_int(mode);
+    return mode;
+}
+
 }  // namespace scrfx::detail

@@ -12,23 +12,17 @@ bool same_symbol_name(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
-namespace {
-
-// same_symbol_name for a table entry, read up to its terminating zero rather than measured
-// first: most entries differ from the name in their first character.
-bool entry_matches(const char* entry, std::string_view name) noexcept {
-    const std::size_t n = name.size() < significant_chars ? name.size() : significant_chars;
-    std::size_t k = 0;
-    for (; k != n; ++k)
-        if (entry[k] == '\0' || ascii_upper(entry[k]) != ascii_upper(name[k])) return false;
-    return k == significant_chars || entry[k] == '\0';
-}
-
-}  // namespace
-
 const symbol* find_symbol(std::span<const symbol> table, std::string_view name) noexcept {
-    for (const symbol& s : table)
-        if (entry_matches(s.name, name)) return &s;
+    // Each entry is read up to its terminating zero rather than measured first, and most
+    // entries differ from the name in their first character.
+    const std::size_t n = name.size() < significant_chars ? name.size() : significant_chars;
+    const char* const want = name.data();
+    for (const symbol& s : table) {
+        const char* const entry = s.name;
+        std::size_t k = 0;
+        while (k != n && entry[k] != '\0' && ascii_upper(entry[k]) == ascii_upper(want[k])) ++k;
+        if (k == n && (k == significant_chars || entry[k] == '\0')) return &s;
+    }
     return nullptr;
 }
 

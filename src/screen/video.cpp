@@ -3,12 +3,6 @@
 
 namespace scrfx {
 
-unsigned get_video_mode() noexcept {
-    const scrfx_screen_ops* s = detail::bound_screen();
-    // Without an adapter there is no BIOS to ask; answer as an 80-column colour screen would.
-    const unsigned mode = s ? s->video_mode(s->ctx) : 3u;
-    detail::return_int(mode);
-    return mode;
-}
+unsigned get_video_mode() noexcept { return detail::ask_video_mode(); }
 
 }  // namespace scrfx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -51,14 +52,21 @@ public:
     std::uint64_t calls() const noexcept { return calls_; }
 
 private:
+    // The call in progress. A number result, what nearly every call sets, is kept as a plain
+    // double, and any other result is made only when set, so a call that ends with a number
+    // never builds or destroys a script value of another kind.
     struct frame {
+        enum class result_kind : std::uint8_t { none, number, other };
         std::span<const value> args;
-        value result;
+        result_kind kind = result_kind::none;
+        double number = 0;
+        std::optional<value> other;
     };
 
     const value* param(int n) const noexcept;
     const value* element(int n, int i) const noexcept;
-    const value* addressed(int n, int i) const noexcept;
+    // A parameter itself for i = 0, else its element i.
+    const value* addressed(int n, int i) const noexcept { return i == 0 ? param(n) : element(n, i); }
 
     static int op_param_count(void* ctx);
     static int op_param_type(void* ctx, int n);

@@ -41,7 +41,7 @@ inline page_ref page_for_mode(unsigned mode) noexcept {
 // What every drawing call does first: asks the BIOS for the mode, which is also the call's
 // result, and finds the page it selects. Once per call: the mode cannot change during a call,
 // so the inner rectangle fills use the page found here.
-inline page_ref call_page() noexcept { return page_for_mode(get_video_mode()); }
+inline page_ref call_page() noexcept { return page_for_mode(ask_video_mode()); }
 
 // Inclusive unsigned rectangle.
 struct rect {
