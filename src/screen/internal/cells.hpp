@@ -100,17 +100,20 @@ constexpr bool clip_to_page(rect& r) noexcept {
 }
 
 // Calls op(cell) for every cell of an on-page rectangle, in rows from the top, each row from the
-// left. A rectangle as wide as the page is one run of consecutive cells, and a single column
-// steps from row to row without a row loop's set-up; other rows are runs the compiler turns into
-// wide stores. Plain indices, not 16-bit offsets: nothing here can wrap.
+// left. Rows as wide as the page have a known length, so the compiler lays each one out as a
+// straight run of wide stores; a single column steps from row to row without a row loop's
+// set-up; other rows are runs the compiler turns into wide stores too. Plain indices, not 16-bit
+// offsets: nothing here can wrap.
 template <class Op>
 inline void for_each_cell(std::uint8_t* page, const rect& r, Op op) noexcept {
     std::uint8_t* const first = page + std::size_t{r.top} * row_bytes + std::size_t{r.left} * 2u;
     const std::size_t rows = std::size_t{r.bottom} - r.top + 1;
     const std::size_t width = std::size_t{r.right} - r.left + 1;
     if (width == page_cols) {
-        std::uint8_t* const end = first + rows * row_bytes;
-        for (std::uint8_t* cell = first; cell != end; cell += 2) op(cell);
+        for (std::size_t k = 0; k != rows; ++k) {
+            std::uint8_t* const row = first + k * row_bytes;
+            for (std::size_t c = 0; c != page_cols; ++c) op(row + 2 * c);
+        }
     } else if (width == 1) {
         std::uint8_t* const end = first + rows * row_bytes;
         for (std::uint8_t* cell = first; cell != end; cell += row_bytes) op(cell);
