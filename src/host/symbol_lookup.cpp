@@ -20,7 +20,13 @@ const symbol* find_symbol(std::span<const symbol> table, std::string_view name) 
     for (const symbol& s : table) {
         const char* const entry = s.name;
         std::size_t k = 0;
-        while (k != n && entry[k] != '\0' && ascii_upper(entry[k]) == ascii_upper(want[k])) ++k;
+        // Names are nearly always written as stored, so bytes that are equal outright are
+        // taken first and only a difference is looked at without case.
+        while (k != n) {
+            const char e = entry[k], c = want[k];
+            if (e == '\0' || (e != c && ascii_upper(e) != ascii_upper(c))) break;
+            ++k;
+        }
         if (k == n && (k == significant_chars || entry[k] == '\0')) return &s;
     }
     return nullptr;
