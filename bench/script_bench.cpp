@@ -58,8 +58,8 @@ void BM_parse_100k_baseline(benchmark::State& state) {
 
 constexpr int run_statements = 1000;
 
-// A call statement as the runner executes it: its literal arguments evaluated, the call made
-// through the host, the result dropped. Per statement, against the host's direct call.
+// A call statement as the runner executes it: its literal arguments made into values, the call
+// made through the host, the result dropped. Per statement, against the host's direct call.
 void BM_script_call(benchmark::State& state) {
     std::string src;
     for (int k = 0; k < run_statements; ++k) src += "PRNT(12, 0, \"Item in stock\", 31)\n";
@@ -74,7 +74,7 @@ void BM_script_call(benchmark::State& state) {
     script::run(r.prog, s.host, out);  // the argument stack grows once
     const std::uint64_t before = allocations();
     script::run(r.prog, s.host, out);
-    // A run itself allocates its variables' table and its argument stack, once.
+    // A run itself allocates the room for its calls' arguments, once.
     state.counters["allocs_per_call"] = static_cast<double>(allocations() - before) / run_statements;
     for (auto _ : state) benchmark::DoNotOptimize(script::run(r.prog, s.host, out));
     state.counters["ns_per_call"] = per_unit(run_statements);

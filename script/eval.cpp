@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <span>
 #include <unordered_map>
@@ -76,6 +77,28 @@ const char* op_name(char op) {
     }
 }
 
+// Where a constant call's arguments are made, each call's over the last one's. Their values
+// hold nothing that needs freeing (numbers, logicals, NIL, borrowed strings) and are read only
+// through a span of const values, so each ends its life unchanged with nothing to destroy, and
+// the room is plain bytes that grows once to the longest such call.
+class constant_args {
+public:
+    rt::value* room(std::size_t n) {
+        if (n > size_) {
+            slots_.reset(new slot[n]);
+            size_ = n;
+        }
+        return reinterpret_cast<rt::value*>(slots_.get());
+    }
+
+private:
+    struct alignas(rt::value) slot {
+        unsigned char bytes[sizeof(rt::value)];
+    };
+    std::unique_ptr<slot[]> slots_;
+    std::size_t size_ = 0;
+};
+
 class evaluator {
 public:
     evaluator(const program& p, rt::host& h, const output_sink& out, const limits& lim)
@@ -90,11 +113,16 @@ public:
 
     void exec(const statement& s) {
         running_ = s.pos;
-        tick(s.pos);
-        switch (s.kind) {
-            case statement_kind::call: eval(root(s, 0)); break;
-            case statement_kind::assign: assign(s.slot, eval(root(s, 0))); break;
-            case statement_kind::print: print(s); break;
+        if (s.kind == statement_kind::constant_call) {
+            constant_call(s);
+        } else {
+            tick(s.pos);
+            switch (s.kind) {
+                case statement_kind::call: eval(root(s, 0)); break;
+                case statement_kind::assign: assign(s.slot, eval(root(s, 0))); break;
+                case statement_kind::print: print(s); break;
+                case statement_kind::constant_call: break;
+            }
         }
         // A signal during a library call stops its pacing, so the call ends early and nothing
         // after it would notice: not even the last statement may count as having run.
@@ -112,6 +140,11 @@ private:
             interrupted_ = true;
             fail(running_, "interrupted");
         }
+    }
+
+    // Whether n more steps would stop the run: the cancel flag, or the budget.
+    bool stops_within(std::uint64_t n) const noexcept {
+        return (lim_.cancel && *lim_.cancel != 0) || (lim_.max_steps != 0 && steps_ + n > lim_.max_steps);
     }
 
     void tick(position pos, std::uint64_t n = 1) {
@@ -158,7 +191,9 @@ private:
         switch (n.kind) {
             case node_kind::skipped:
             case node_kind::number: return rt::value::num(n.number());
-            case node_kind::literal: return p_.literals[n.index];
+            case node_kind::string: return rt::value(p_.strings.borrow(n.index));
+            case node_kind::logical: return rt::value(n.index != 0);
+            case node_kind::nil: return {};
             case node_kind::variable: return *assigned(n);
             case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
             case node_kind::array: return array(n);
@@ -245,9 +280,9 @@ private:
                     tick(a.pos);
                     args_.emplace_back(a.number());
                     break;
-                case node_kind::literal:
+                case node_kind::string:
                     tick(a.pos);
-                    args_.push_back(p_.literals[a.index]);
+                    args_.emplace_back(p_.strings.borrow(a.index));
                     break;
                 default: {
                     rt::value v = eval(a);
@@ -255,28 +290,67 @@ private:
                 }
             }
         }
-        const std::span<const rt::value> args = frame.items();
-        const callee& fn = p_.callees[n.index];
-        rt::value result;
-        if (fn.library) {
-            result = host_.call(*fn.library, args);
-        } else if (fn.builtin) {
-            try {
-                result = rt::call_builtin(*fn.builtin, host_, args);
-            } catch (const rt::builtin_error& e) {
-                position at = n.pos;
-                const int k = e.argument();
-                if (k >= 1 && static_cast<std::uint32_t>(k) <= n.count) {
-                    const node& a = p_.child(n, static_cast<std::uint32_t>(k - 1));
-                    if (a.kind != node_kind::skipped) at = a.pos;
-                }
-                fail(at, e.what());
+        return invoke(p_.callees[n.index], n.pos, frame.items(), [&](std::uint32_t k) {
+            const node& a = p_.child(n, k);
+            return a.kind == node_kind::skipped ? n.pos : a.pos;
+        });
+    }
+
+    // A call statement of constants: the statement, its call and each argument given are a
+    // step each, as they are for a call of nodes. They are counted at once, and one by one only
+    // when the budget or the cancel flag is to stop the statement, so that it stops where and
+    // as it would have.
+    void constant_call(const statement& s) {
+        const std::span<const constant> given = p_.arguments(s);
+        rt::value* const out = constant_args_.room(given.size());
+        std::uint64_t steps = 2;
+        for (std::size_t k = 0; k < given.size(); ++k) {
+            const constant c = given[k];
+            switch (c.kind()) {
+                case constant_kind::skipped:
+                    ::new (out + k) rt::value();
+                    continue;
+                case constant_kind::nil: ::new (out + k) rt::value(); break;
+                case constant_kind::logical: ::new (out + k) rt::value(c.payload != 0); break;
+                case constant_kind::whole: ::new (out + k) rt::value(static_cast<double>(c.payload)); break;
+                case constant_kind::number: ::new (out + k) rt::value(p_.numbers[c.payload]); break;
+                case constant_kind::string: ::new (out + k) rt::value(p_.strings.borrow(c.payload)); break;
             }
-        } else {
-            fail(n.pos, "unknown function " + fn.name);
+            ++steps;
         }
-        charge(n.pos, result);
+        const auto at = [&](std::uint32_t k) {
+            const constant& c = given[k];
+            return c.kind() == constant_kind::skipped ? s.pos : position{s.pos.line, c.column()};
+        };
+        if (stops_within(steps)) {
+            tick(s.pos);
+            tick(s.pos);
+            for (std::uint32_t k = 0; k < s.count; ++k)
+                if (given[k].kind() != constant_kind::skipped) tick(at(k));
+        } else {
+            steps_ += steps;
+        }
+        invoke(p_.callees[s.slot], s.pos, {std::launder(out), given.size()}, at);
+    }
+
+    // Calls fn at pos; arg_pos(k) is where argument k (from 0) stands, for a builtin's error.
+    template <class F>
+    rt::value invoke(const callee& fn, position pos, std::span<const rt::value> args, F&& arg_pos) {
+        rt::value result = fn.library ? host_.call(*fn.library, args) : call_builtin(fn, pos, args, arg_pos);
+        charge(pos, result);
         return result;
+    }
+
+    template <class F>
+    rt::value call_builtin(const callee& fn, position pos, std::span<const rt::value> args, F&& arg_pos) {
+        if (!fn.builtin) fail(pos, "unknown function " + fn.name);
+        try {
+            return rt::call_builtin(*fn.builtin, host_, args);
+        } catch (const rt::builtin_error& e) {
+            const int k = e.argument();
+            fail(k >= 1 && static_cast<std::size_t>(k) <= args.size() ? arg_pos(static_cast<std::uint32_t>(k - 1)) : pos,
+                 e.what());
+        }
     }
 
     void print(const statement& s) {
@@ -307,6 +381,7 @@ private:
     limits lim_;
     std::vector<rt::variable> vars_;
     std::vector<rt::value> args_;
+    constant_args constant_args_;
     // The nesting depth of every array built, by address. Every array comes from here and nests
     // at most max_nesting deep, so freeing one recurses no deeper than that.
     std::unordered_map<const rt::array*, int> depth_;

@@ -14,6 +14,7 @@ namespace {
 bool is_ident_start(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool is_ident_char(unsigned char c) { return is_ident_start(c) || is_digit(c); }
+bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 bool is_hex_digit(unsigned char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 struct utf8_char {
@@ -173,6 +174,9 @@ std::string lexer::describe_char(decoded d) const {
 }
 
 void lexer::step() {
+    // Blanks are passed over on the way to what follows them, not in a step of their own.
+    while (is_blank(byte())) advance(1);
+    if (i_ >= src_.size()) return;
     const unsigned char c = byte();
     if (c == '\r' && byte(1) == '\n') {
         ++i_;  // part of the line end: no column
@@ -183,11 +187,6 @@ void lexer::step() {
         ++i_;
         ++line_;
         col_ = 1;
-        return;
-    }
-    if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
-        do advance(1);
-        while (i_ < src_.size() && (byte() == ' ' || byte() == '\t' || byte() == '\f' || byte() == '\v'));
         return;
     }
     if ((c == '/' && byte(1) == '/') || (c == '&' && byte(1) == '&') || (c == '*' && at_line_start_))
@@ -245,7 +244,7 @@ void lexer::step() {
 // statement, as xBase source breaks long calls. False for any other ';'.
 bool lexer::continue_line() {
     std::size_t k = 1;
-    while (byte(k) == ' ' || byte(k) == '\t' || byte(k) == '\f' || byte(k) == '\v') ++k;
+    while (is_blank(byte(k))) ++k;
     const bool comment = (byte(k) == '/' && byte(k + 1) == '/') || (byte(k) == '&' && byte(k + 1) == '&');
     if (!comment && i_ + k < src_.size() && byte(k) != '\n' && byte(k) != '\r') return false;
     for (std::size_t n = 0; n < k; ++n) advance(1);
@@ -270,6 +269,10 @@ void lexer::number(position p) {
     const std::size_t start = i_;
     const bool hex = byte() == '0' && (byte(1) == 'x' || byte(1) == 'X');
     std::size_t digits_at = start;
+    // Whole numbers of up to 15 digits, nearly every number a script holds, are exact as they
+    // are summed up while they are read.
+    bool whole = !hex;
+    std::uint64_t n = 0;
     if (hex) {
         advance(1);
         advance(1);
@@ -277,25 +280,25 @@ void lexer::number(position p) {
         while (is_hex_digit(byte())) advance(1);
         if (i_ == digits_at) return fail_line(p, "malformed number: '0x' needs hex digits");
     } else {
-        while (is_digit(byte())) advance(1);
+        for (unsigned char d = byte(); is_digit(d); d = byte()) {
+            n = n * 10 + (d - '0');
+            advance(1);
+        }
         if (byte() == '.' && is_digit(byte(1))) {
+            whole = false;
             advance(1);
             while (is_digit(byte())) advance(1);
         }
     }
     if (is_ident_char(byte()) || (byte() == '.' && is_digit(byte(1))))
         return fail_line(p, "malformed number");
-    double v = 0;
-    const char* first = src_.data() + digits_at;
-    const char* last = src_.data() + i_;
-    // Whole numbers of up to 15 digits, nearly every number a script holds, are exact as they
-    // are summed up.
-    if (!hex && last - first <= 15 && std::all_of(first, last, [](char d) { return is_digit(static_cast<unsigned char>(d)); })) {
-        std::uint64_t n = 0;
-        for (const char* d = first; d != last; ++d) n = n * 10 + static_cast<std::uint64_t>(*d - '0');
+    if (whole && i_ - start <= 15) {
         emit(token_kind::number, p).number = static_cast<double>(n);
         return;
     }
+    double v = 0;
+    const char* first = src_.data() + digits_at;
+    const char* last = src_.data() + i_;
     const auto res = hex ? std::from_chars(first, last, v, std::chars_format::hex)
                          : std::from_chars(first, last, v, std::chars_format::fixed);
     if (res.ec != std::errc() || res.ptr != last) return fail_line(p, "number out of range");

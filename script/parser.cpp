@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -27,12 +28,13 @@ public:
         in_.next(tokens_[0]);
         in_.next(tokens_[1]);
         prog_.file = file_;
-        // Room for a node per three bytes of source, more than calls with short literal
-        // arguments take, and a statement per eight, so a long script does not end with a copy
-        // of its nodes beside the nodes themselves. Only what is used is ever touched: the rest
-        // of the room is address space, not memory.
+        // Room for a node or a constant per three bytes of source, more than calls with short
+        // literal arguments take, and a statement per eight, so a long script does not end with
+        // a copy of its tables beside the tables themselves. Only what is used is ever touched:
+        // the rest of the room is address space, not memory.
         prog_.nodes.reserve(source_bytes / 3 + 1);
         prog_.kids.reserve(source_bytes / 3 + 1);
+        prog_.constants.reserve(source_bytes / 3 + 1);
         prog_.statements.reserve(source_bytes / 8 + 1);
         // f(,,,) costs no node per comma.
         skipped_ = make(node_kind::skipped, {});
@@ -173,12 +175,7 @@ private:
                 const std::uint32_t rhs = expression();
                 return add_statement(statement_kind::assign, pos, target, rhs);
             }
-            if (next().kind == token_kind::lparen) {
-                const std::uint32_t c = call();
-                if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file))
-                    fail(cur(), "unexpected " + describe(cur()) + " after the call; a call statement ends with its ')'");
-                return add_statement(statement_kind::call, pos, 0, c);
-            }
+            if (next().kind == token_kind::lparen) return call_statement(pos);
             if (next().kind == token_kind::equals) fail(next(), "'=' does not assign; write ':='");
             fail(next(), "expected ':=' or '(' after '" + cur().text + "', found " + describe(next()));
         }
@@ -220,37 +217,34 @@ private:
         return make(node_kind::negate, op_pos, operand);
     }
 
-    std::uint32_t literal(const token& t, rt::value v) {
-        const std::uint32_t id = make(node_kind::literal, t.pos);
-        prog_.nodes[id].index = static_cast<std::uint32_t>(prog_.literals.size());
-        prog_.literals.push_back(std::move(v));
-        take();
+    std::uint32_t leaf(node_kind kind, position pos, std::uint32_t index) {
+        const std::uint32_t id = make(kind, pos);
+        prog_.nodes[id].index = index;
         return id;
     }
 
-    std::uint32_t number(const token& t) {
+    std::uint32_t number(position pos, double d) {
         node n;
         n.kind = node_kind::number;
-        n.pos = t.pos;
-        n.set_number(t.number);
-        const std::uint32_t id = add(n);
-        take();
-        return id;
+        n.pos = pos;
+        n.set_number(d);
+        return add(n);
     }
+
+    std::uint32_t add_string(const token& t) { return prog_.strings.add(t.text); }
 
     std::uint32_t primary() {
         const token& t = cur();
+        std::uint32_t id = 0;
         switch (t.kind) {
-            case token_kind::number: return number(t);
-            case token_kind::string: return literal(t, rt::value::str(t.text));
-            case token_kind::logical: return literal(t, rt::value(t.logical));
-            case token_kind::nil: return literal(t, rt::value{});
+            case token_kind::number: id = number(t.pos, t.number); break;
+            case token_kind::string: id = leaf(node_kind::string, t.pos, add_string(t)); break;
+            case token_kind::logical: id = leaf(node_kind::logical, t.pos, t.logical ? 1 : 0); break;
+            case token_kind::nil: id = leaf(node_kind::nil, t.pos, 0); break;
             case token_kind::identifier: {
                 if (next().kind == token_kind::lparen) return call();
-                const std::uint32_t id = make(node_kind::variable, t.pos);
-                prog_.nodes[id].index = slot(t);
-                take();
-                return id;
+                id = leaf(node_kind::variable, t.pos, slot(t));
+                break;
             }
             case token_kind::lparen: {
                 nesting guard(*this, t);
@@ -265,6 +259,8 @@ private:
                 fail(t, "'@' passes a variable by reference and may stand only as a call argument");
             default: fail(t, "expected an expression, found " + describe(t));
         }
+        take();
+        return id;
     }
 
     std::uint32_t array() {
@@ -291,9 +287,22 @@ private:
         take();
         take();
         children args(stack_);
+        arguments(fn, [&] { args.add(argument()); });
+        return make_call(name_pos, fn, args);
+    }
+
+    std::uint32_t make_call(position name_pos, std::uint32_t fn, const children& args) {
+        const std::uint32_t id = make(node_kind::call, name_pos, args);
+        prog_.nodes[id].index = fn;
+        return id;
+    }
+
+    // The arguments up to and past the closing ')', each read by one().
+    template <class F>
+    void arguments(std::uint32_t fn, F&& one) {
         if (!at(token_kind::rparen)) {
             while (true) {
-                args.add(argument());
+                one();
                 if (at(token_kind::comma)) {
                     take();
                     continue;
@@ -304,9 +313,82 @@ private:
             }
         }
         take();
-        const std::uint32_t id = make(node_kind::call, name_pos, args);
-        prog_.nodes[id].index = fn;
-        return id;
+    }
+
+    // A call as a statement: a constant call while every argument so far is a literal or left
+    // out on this line, otherwise a call node as in an expression.
+    void call_statement(position pos) {
+        nesting guard(*this, cur());
+        const std::uint32_t fn = resolve(cur());
+        take();
+        take();
+        const auto first = static_cast<std::uint32_t>(prog_.constants.size());
+        bool constant = true;
+        children args(stack_);
+        arguments(fn, [&] {
+            if (constant && constant_argument(pos.line)) return;
+            if (constant) {
+                constant = false;
+                to_nodes(first, pos.line, args);
+            }
+            args.add(argument());
+        });
+        if (!at(token_kind::end_of_line) && !at(token_kind::end_of_file))
+            fail(cur(), "unexpected " + describe(cur()) + " after the call; a call statement ends with its ')'");
+        if (!constant) return add_statement(statement_kind::call, pos, 0, make_call(pos, fn, args));
+        statement s;
+        s.kind = statement_kind::constant_call;
+        s.pos = pos;
+        s.slot = fn;
+        s.first = first;
+        s.count = static_cast<std::uint32_t>(prog_.constants.size() - first);
+        prog_.statements.push_back(s);
+    }
+
+    // Takes the current argument as a constant if it is one: a literal alone, or nothing.
+    bool constant_argument(int line) {
+        if (at(token_kind::comma) || at(token_kind::rparen)) {
+            prog_.constants.emplace_back(constant_kind::skipped, 0, 0);
+            return true;
+        }
+        const token& t = cur();
+        if (!lone_operand() || t.kind == token_kind::identifier || t.pos.line != line ||
+            t.pos.column > static_cast<int>(constant::max_column))
+            return false;
+        switch (t.kind) {
+            case token_kind::number:
+                // Literals are never negative; NaN fails the range check.
+                if (t.number <= 4294967295.0 && t.number == std::trunc(t.number)) {
+                    prog_.constants.emplace_back(constant_kind::whole, t.pos.column, static_cast<std::uint32_t>(t.number));
+                } else {
+                    prog_.constants.emplace_back(constant_kind::number, t.pos.column,
+                                                 static_cast<std::uint32_t>(prog_.numbers.size()));
+                    prog_.numbers.push_back(t.number);
+                }
+                break;
+            case token_kind::string: prog_.constants.emplace_back(constant_kind::string, t.pos.column, add_string(t)); break;
+            case token_kind::logical: prog_.constants.emplace_back(constant_kind::logical, t.pos.column, t.logical ? 1 : 0); break;
+            default: prog_.constants.emplace_back(constant_kind::nil, t.pos.column, 0); break;
+        }
+        take();
+        return true;
+    }
+
+    // The constants from first on become the call's first argument nodes.
+    void to_nodes(std::uint32_t first, int line, children& args) {
+        for (std::size_t k = first; k < prog_.constants.size(); ++k) {
+            const constant c = prog_.constants[k];
+            const position pos{line, c.column()};
+            switch (c.kind()) {
+                case constant_kind::skipped: args.add(skipped_); break;
+                case constant_kind::nil: args.add(leaf(node_kind::nil, pos, 0)); break;
+                case constant_kind::logical: args.add(leaf(node_kind::logical, pos, c.payload)); break;
+                case constant_kind::whole: args.add(number(pos, static_cast<double>(c.payload))); break;
+                case constant_kind::number: args.add(number(pos, prog_.numbers[c.payload])); break;
+                case constant_kind::string: args.add(leaf(node_kind::string, pos, c.payload)); break;
+            }
+        }
+        prog_.constants.erase(prog_.constants.begin() + first, prog_.constants.end());
     }
 
     // Whether the current token is an argument by itself: a literal or a variable, followed by

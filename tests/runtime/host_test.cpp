@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,74 @@ TEST(HostParameters, StringsCarryNulBytesAndAZeroAfterTheirLength) {
     ASSERT_NE(v.as_string(), nullptr);
     EXPECT_EQ(v.as_string()->view(), bytes);
 }
+
+// A store lends its strings to calls: read through the host as any string is, with no count
+// of references, and counted in the live total once, for as long as the store (or the one it
+// was moved to) holds them.
+TEST(StringStore, LendsItsStringsAndCountsThemOnceWhileHeld) {
+    const std::size_t before = rt::live_string_bytes();
+    {
+        rt::string_store kept;
+        const std::string bytes("a\0b", 3);
+        std::uint32_t k = 0, qq = 0, empty = 0;
+        {
+            rt::string_store store;
+            k = store.add(bytes);
+            qq = store.add("qq");
+            empty = store.add("");
+            EXPECT_EQ(rt::live_string_bytes(), before + 4 + 3 + 1);
+            const rt::value lent(store.borrow(k));
+            const rt::value copy = lent;
+            ASSERT_NE(copy.as_string(), nullptr);
+            EXPECT_TRUE(copy.as_string()->is_borrowed());
+            EXPECT_EQ(copy.as_string()->data(), store.view(k).data());
+            EXPECT_FALSE(str("held").as_string()->is_borrowed());
+            EXPECT_EQ(rt::live_string_bytes(), before + 8);
+            rig r;
+            {
+                const rt::value v =
+                    r.host.call(&probe_strings, {{copy, rt::value::arr({num(1), rt::value(store.borrow(qq))})}});
+                EXPECT_EQ(g_probe.lens[0], 3u);
+                EXPECT_EQ(g_probe.lens[1], 2u);
+                EXPECT_FALSE(g_probe.str_null[0]);
+                EXPECT_FALSE(g_probe.str_null[1]);
+                // The result is the host's own copy.
+                ASSERT_NE(v.as_string(), nullptr);
+                EXPECT_EQ(v.as_string()->view(), bytes);
+                EXPECT_FALSE(v.as_string()->is_borrowed());
+            }
+            kept = std::move(store);
+        }
+        EXPECT_EQ(rt::live_string_bytes(), before + 8);
+        EXPECT_EQ(kept.size(), 3u);
+        EXPECT_EQ(kept.view(k), bytes);
+        EXPECT_EQ(kept.view(empty), "");
+        EXPECT_EQ(kept.view(empty).data()[0], '\0');
+    }
+    EXPECT_EQ(rt::live_string_bytes(), before);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SCRFX_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCRFX_TEST_ASAN 1
+#endif
+#endif
+#if defined(SCRFX_TEST_ASAN)
+// Each string has a buffer of its own, ending at its zero byte, so reading past it is caught.
+TEST(StringStoreDeathTest, AReadPastTheZeroByteIsCaught) {
+    rt::string_store store;
+    const std::uint32_t k = store.add("abc");
+    store.add("def");
+    EXPECT_DEATH(
+        {
+            const volatile char* p = store.view(k).data();
+            std::printf("%d\n", p[4]);
+        },
+        "heap-buffer-overflow");
+}
+#endif
 
 // Element i of array parameter n for i >= 1, the parameter itself for i = 0, empty otherwise.
 struct element_reads {

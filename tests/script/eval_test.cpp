@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <limits>
 
@@ -50,6 +52,30 @@ TEST(Evaluator, FormatValueShowsAValueAsPrintDoes) {
     EXPECT_EQ(script::format_value(rt::value(rt::date{19931222})), "19931222");
     EXPECT_EQ(script::format_value(num(std::numeric_limits<double>::quiet_NaN())), "nan");
     EXPECT_EQ(script::format_value(num(-std::numeric_limits<double>::quiet_NaN())), "nan");
+}
+
+// A run borrows the program's string literals: every value made from them, in variables,
+// arrays, references and results, is gone when the run returns, and the program may go then.
+// Under AddressSanitizer, any later use of its literals would fail here.
+TEST(Evaluator, LiteralsLentToARunGoWithIt) {
+    script_rig r;
+    const std::size_t before = rt::live_string_bytes();
+    std::string printed;
+    {
+        const script::parse_result p = script::parse(
+            "s := 'lent'\na := {s, 'x', {'y', s}}\nb := a\nLEN(@s)\nPRNT(0, 0, s, 7)\nPRNT(1, 0, 'direct', 7)\n"
+            "t := SUBSTR('abcdef', 2, 3) + s\n? s, a, t, LEN(@b)",
+            "t.prg");
+        ASSERT_TRUE(p.ok());
+        EXPECT_GT(rt::live_string_bytes(), before);
+        const script::run_result res = script::run(p.prog, r.host, [&](std::string_view line) { printed += line; });
+        EXPECT_TRUE(res.ok());
+    }
+    EXPECT_EQ(printed, "lent {\"lent\", \"x\", {\"y\", \"lent\"}} bcdlent 3");
+    EXPECT_EQ(rt::live_string_bytes(), before);
+    // The host and the screen keep nothing of it: the next run reads only its own strings.
+    EXPECT_EQ(r.run("PRNT(2, 0, 'again', 7)\n? 'after'").out, "after\n");
+    EXPECT_EQ(text_of(r.page(), {0, 0, 2, 5}), "lent  \ndirect\nagain ");
 }
 
 TEST(Evaluator, OperatorsAndTheirErrors) {
@@ -205,6 +231,79 @@ TEST(Limits, StepBudgetStopsAnyScriptCleanly) {
     EXPECT_NE(r.run(copies, script::limits{20000}).error.find("step limit of 20000 exceeded"), std::string::npos);
 }
 
+// What a run leaves: the page, the steps counted and the error.
+struct traced_run {
+    std::array<std::uint8_t, SCRFX_PAGE_BYTES> page{};
+    std::uint64_t steps = 0;
+    std::string error;
+    bool interrupted = false;
+};
+
+traced_run run_traced(std::string_view src, script::limits lim = {}) {
+    script_rig r;
+    const script::parse_result p = script::parse(src, "t.prg");
+    EXPECT_TRUE(p.ok()) << src;
+    const script::run_result res = script::run(p.prog, r.host, nullptr, lim);
+    traced_run t;
+    std::copy(r.page().begin(), r.page().end(), t.page.begin());
+    t.steps = res.steps;
+    t.error = res.error ? where(*res.error) : "";
+    t.interrupted = res.interrupted;
+    return t;
+}
+
+// A call statement of literals is run from its constants, the same call inside an assignment
+// from nodes: both must pass the same values and count the same steps.
+TEST(Evaluator, ConstantCallsPassWhatTheirNodesWould) {
+    const char* const calls[] = {
+        "PRNT(3, 4, 'abc', 0x1F)",
+        "PRNT(1.9, 2.5, 'x', 7.9)",
+        "PRNT(65537, 4294967295, 'wraps', 7)",
+        "PRNT(4294967296, 3, 'past 32 bits', 7)",
+        "PRNT(NIL, .T., 'zero', .F.)",
+        "PRNT(3,, 'left out',)",
+        "PRNT(0, 0, '', 7)\nPRNT(1, 0, 'after nothing', 7)",
+        "PRNT(2, 2, 'é╔\"', 0x4E)",
+        "PRNT(24, 79, 'at the end', 0x70)",
+        "ATT(1, 1, 3, 10, 0x2F, '░')",
+        "BXX(2, 2, 8, 30, 1, 0x1E, 1)",
+        "RESTSCREEN(0, 0, 0, 1, 'AbCd')",
+        "VIDEOMODE(7)\nPRNT(0, 0, 'mono', 7)",
+    };
+    for (const char* c : calls) {
+        const traced_run constants = run_traced(c);
+        std::string assigned = c;
+        assigned.insert(0, "x := ");
+        for (std::size_t at = assigned.find('\n'); at != std::string::npos; at = assigned.find('\n', at + 1))
+            assigned.insert(at + 1, "x := ");
+        const traced_run nodes = run_traced(assigned);
+        EXPECT_EQ(constants.error, "") << c;
+        EXPECT_EQ(nodes.error, "") << c;
+        EXPECT_EQ(constants.steps, nodes.steps) << c;
+        EXPECT_EQ(changed_cells(nodes.page, constants.page), "") << c;
+        EXPECT_NE(changed_cells(pc::adapter().active_page(), constants.page), "") << c;
+    }
+}
+
+// A constant call counts its steps at once, but a budget it would exceed stops it at the step
+// that exceeds it, as each of its parts were counted in turn: statement, call, each argument
+// given. Stopped before its call, it draws nothing.
+TEST(Limits, StepBudgetStopsAConstantCallAtItsStep) {
+    const char* src = "PRNT(1,, 'x', 7)\nPRNT(2, 3, 'y', 7)";
+    const char* const stops[] = {"1:1", "1:6", "1:10", "1:15", "2:1", "2:1", "2:6", "2:9", "2:12", "2:17"};
+    const pc::adapter blank;
+    for (std::uint64_t budget = 1; budget <= 10; ++budget) {
+        const traced_run t = run_traced(src, script::limits{budget});
+        EXPECT_EQ(t.error, std::string(stops[budget - 1]) + ": step limit of " + std::to_string(budget) + " exceeded");
+        EXPECT_EQ(t.steps, budget + 1);
+        EXPECT_EQ(changed_cells(blank.active_page(), t.page), budget >= 5 ? "1,0" : "") << budget;
+    }
+    const traced_run all = run_traced(src, script::limits{11});
+    EXPECT_EQ(all.error, "");
+    EXPECT_EQ(all.steps, 11u);
+    EXPECT_EQ(changed_cells(blank.active_page(), all.page), "1,0 2,3");
+}
+
 TEST(Limits, CancelFlagInterrupts) {
     volatile std::sig_atomic_t flag = 1;
     script_rig r;
@@ -215,6 +314,17 @@ TEST(Limits, CancelFlagInterrupts) {
     EXPECT_TRUE(res.interrupted);
     ASSERT_TRUE(res.error);
     EXPECT_EQ(res.error->message, "interrupted");
+}
+
+TEST(Limits, CancelFlagStopsAConstantCallBeforeItsCall) {
+    volatile std::sig_atomic_t flag = 1;
+    script::limits lim;
+    lim.cancel = &flag;
+    const traced_run t = run_traced("PRNT(0, 0, 'x', 7)", lim);
+    EXPECT_TRUE(t.interrupted);
+    EXPECT_EQ(t.error, "1:1: interrupted");
+    EXPECT_EQ(t.steps, 1u);
+    EXPECT_EQ(changed_cells(pc::adapter().active_page(), t.page), "");
 }
 
 TEST(Limits, ArraysBuiltThroughVariablesStayShallowAndPrintBounded) {

@@ -50,26 +50,83 @@ TEST(Parser, SyntaxErrorsWithTheirPositions) {
     for (const auto& c : cases) EXPECT_EQ(errors_of(c.src), c.errors) << c.src;
 }
 
+// The first statement's call as "constant sas" or "nodes sas": how it is kept, then one letter
+// per argument, s for one left out and a for one given.
+std::string call_shape(const program& p) {
+    const statement& s = p.statements.at(0);
+    std::string got;
+    if (s.kind == statement_kind::constant_call) {
+        for (const constant& c : p.arguments(s)) got += c.kind() == constant_kind::skipped ? 's' : 'a';
+        return "constant " + got;
+    }
+    const node& call = p.nodes[p.kids[s.first]];
+    if (s.kind != statement_kind::call || call.kind != node_kind::call) return "not a call";
+    for (std::uint32_t k = 0; k < call.count; ++k) got += p.child(call, k).kind == node_kind::skipped ? 's' : 'a';
+    return "nodes " + got;
+}
+
 TEST(Parser, SkippedArgumentsPassNilAndCount) {
     const struct {
         const char* src;
-        std::uint32_t count;
-        const char* skipped;  // one letter per argument: s skipped, a given
+        const char* shape;
     } cases[] = {
-        {"PRNT()", 0, ""},       {"PRNT(1)", 1, "a"},      {"PRNT(1,,3)", 3, "asa"}, {"PRNT(1,)", 2, "as"},
-        {"PRNT(,1)", 2, "sa"},   {"PRNT(,)", 2, "ss"},     {"PRNT(,,,)", 4, "ssss"}, {"PRNT(@x, , 'a')", 3, "asa"},
+        {"PRNT()", "constant "},        {"PRNT(1)", "constant a"},       {"PRNT(1,,3)", "constant asa"},
+        {"PRNT(1,)", "constant as"},    {"PRNT(,1)", "constant sa"},     {"PRNT(,)", "constant ss"},
+        {"PRNT(,,,)", "constant ssss"}, {"PRNT(@x, , 'a')", "nodes asa"}, {"PRNT(1, , x)", "nodes asa"},
     };
     for (const auto& c : cases) {
         const parse_result r = parse(c.src, "t.prg");
         ASSERT_TRUE(r.ok()) << c.src;
-        const program& p = r.prog;
-        const node& call = p.nodes[p.kids[p.statements[0].first]];
-        ASSERT_EQ(call.kind, node_kind::call) << c.src;
-        ASSERT_EQ(call.count, c.count) << c.src;
-        std::string got;
-        for (std::uint32_t k = 0; k < call.count; ++k) got += p.child(call, k).kind == node_kind::skipped ? 's' : 'a';
-        EXPECT_EQ(got, c.skipped) << c.src;
+        EXPECT_EQ(call_shape(r.prog), c.shape) << c.src;
     }
+}
+
+// A call statement is kept as constants only while every argument is a literal alone or left
+// out, on the statement's own line, since a constant keeps only its column.
+TEST(Parser, CallStatementsOfLiteralsAreConstantCalls) {
+    const struct {
+        const char* src;
+        const char* shape;
+    } cases[] = {
+        {"PRNT(1, 2.5, 4294967295, 4294967296, 0x1F)", "constant aaaaa"},
+        {"PRNT('a', \"\", .T., .f., NIL, nil)", "constant aaaaaa"},
+        {"  prnt ( 1 , 'x' ) // a comment", "constant aa"},
+        {"PRNT(1, -1)", "nodes aa"},
+        {"PRNT(1, 2 + 3)", "nodes aa"},
+        {"PRNT(1, (2))", "nodes aa"},
+        {"PRNT(1, {2})", "nodes aa"},
+        {"PRNT(1, LEN('ab'), 'c')", "nodes aaa"},
+        {"PRNT(1, x, 'c')", "nodes aaa"},
+        {"PRNT(1, ;\n 2)", "nodes aa"},
+        {"PRNT( ;\n 1, 2)", "nodes aa"},
+        {"x := PRNT(1, 2)", "not a call"},
+    };
+    for (const auto& c : cases) {
+        const parse_result r = parse(c.src, "t.prg");
+        ASSERT_TRUE(r.ok()) << c.src;
+        EXPECT_EQ(call_shape(r.prog), c.shape) << c.src;
+    }
+    // Once an argument is not a constant, those before it become nodes as they were written.
+    const parse_result r = parse("PRNT(3, 'ab', , .T., NIL, 2.5, y)", "t.prg");
+    ASSERT_TRUE(r.ok());
+    const program& p = r.prog;
+    EXPECT_TRUE(p.constants.empty());
+    const node& call = p.nodes[p.kids[p.statements[0].first]];
+    ASSERT_EQ(call.count, 7u);
+    const node_kind kinds[] = {node_kind::number, node_kind::string, node_kind::skipped, node_kind::logical,
+                               node_kind::nil,    node_kind::number, node_kind::variable};
+    const int columns[] = {6, 9, 0, 17, 22, 27, 32};
+    for (std::uint32_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(p.child(call, k).kind, kinds[k]) << k;
+        EXPECT_EQ(p.child(call, k).pos.column, columns[k]) << k;
+        if (kinds[k] != node_kind::skipped) {
+            EXPECT_EQ(p.child(call, k).pos.line, 1) << k;
+        }
+    }
+    EXPECT_EQ(p.child(call, 0).number(), 3);
+    EXPECT_EQ(p.strings.view(p.child(call, 1).index), "ab");
+    EXPECT_EQ(p.child(call, 3).index, 1u);
+    EXPECT_EQ(p.child(call, 5).number(), 2.5);
 }
 
 TEST(Parser, EachNameAsWrittenIsResolvedOnceAndEveryUnknownUseReported) {

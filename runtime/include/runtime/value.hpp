@@ -22,19 +22,63 @@ class string_value {
 public:
     string_value();
     explicit string_value(std::string_view bytes);
+
+    // Bytes someone else owns, followed by a zero byte: the value and its copies share no count,
+    // so making and copying one costs a few stores. Whoever borrows sees to it that no copy
+    // outlives the bytes (a string_store lends its buffers this way).
+    static string_value borrow(std::string_view bytes) noexcept {
+        string_value s{borrowed{}};
+        s.data_ = std::shared_ptr<const char[]>(std::shared_ptr<const char[]>(), bytes.data());
+        s.size_ = bytes.size();
+        return s;
+    }
+
     const char* data() const noexcept { return data_.get(); }
     std::size_t size() const noexcept { return size_; }
     std::string_view view() const noexcept { return {data_.get(), size_}; }
+    // Whether the bytes are borrowed rather than held.
+    bool is_borrowed() const noexcept { return data_.use_count() == 0; }
     friend bool operator==(const string_value& a, const string_value& b) noexcept { return a.view() == b.view(); }
 
 private:
+    struct borrowed {};
+    explicit string_value(borrowed) noexcept {}
+
     std::shared_ptr<const char[]> data_;
     std::size_t size_ = 0;
 };
 
 // Bytes held by every string value alive in the process, so a runner can bound what a script
-// keeps: strings are the only values a short script can make big.
+// keeps: strings are the only values a short script can make big. A string_store's buffers
+// count as long as it holds them, borrowed copies not again.
 std::size_t live_string_bytes() noexcept;
+
+// Strings held by one owner in exact-size buffers, each followed by a zero byte, and lent out as
+// borrowed string values: a parsed script's literals, which every run passes to calls without
+// counting references. Values borrowed from it must not outlive it.
+class string_store {
+public:
+    string_store() = default;
+    string_store(string_store&& other) noexcept;
+    string_store& operator=(string_store&& other) noexcept;
+    ~string_store();
+
+    // Its number, from 0 in the order added.
+    std::uint32_t add(std::string_view bytes);
+    std::size_t size() const noexcept { return strings_.size(); }
+    std::string_view view(std::uint32_t k) const noexcept { return {strings_[k].data.get(), strings_[k].size}; }
+    string_value borrow(std::uint32_t k) const noexcept { return string_value::borrow(view(k)); }
+
+private:
+    struct held {
+        std::unique_ptr<char[]> data;
+        std::size_t size;
+    };
+    void release() noexcept;
+
+    std::vector<held> strings_;
+    std::size_t bytes_ = 0;
+};
 
 // A calendar date as the number YYYYMMDD; 0 is the empty date.
 struct date {
