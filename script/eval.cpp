@@ -109,6 +109,8 @@ public:
     evaluator& operator=(const evaluator&) = delete;
 
     std::uint64_t steps() const noexcept { return steps_; }
+    // The statement being executed, or the last one.
+    position running() const noexcept { return running_; }
     bool interrupted() const noexcept { return interrupted_; }
 
     void exec(const statement& s) {
@@ -306,6 +308,18 @@ private:
         std::uint64_t steps = 2;
         for (std::size_t k = 0; k < given.size(); ++k) {
             const constant c = given[k];
+            // Whole numbers and strings are nearly every argument: tested first, they cost
+            // a predictable branch rather than a jump through the table.
+            if (c.kind() == constant_kind::whole) {
+                ::new (out + k) rt::value(static_cast<double>(c.payload));
+                ++steps;
+                continue;
+            }
+            if (c.kind() == constant_kind::string) {
+                ::new (out + k) rt::value(p_.strings.borrow(c.payload));
+                ++steps;
+                continue;
+            }
             switch (c.kind()) {
                 case constant_kind::skipped:
                     ::new (out + k) rt::value();
@@ -395,16 +409,12 @@ private:
 run_result run(const program& prog, rt::host& host, const output_sink& out, const limits& lim) {
     run_result result;
     evaluator ev(prog, host, out, lim);
-    position at;
     try {
-        for (const statement& s : prog.statements) {
-            at = s.pos;
-            ev.exec(s);
-        }
+        for (const statement& s : prog.statements) ev.exec(s);
     } catch (const failure& f) {
         result.error = diagnostic{prog.file, f.pos, f.message};
     } catch (const std::bad_alloc&) {
-        result.error = diagnostic{prog.file, at, "out of memory"};
+        result.error = diagnostic{prog.file, ev.running(), "out of memory"};
     }
     result.interrupted = ev.interrupted();
     result.steps = ev.steps();

@@ -127,7 +127,9 @@ token& lexer::emit(token_kind k, position p, std::string_view text) {
     token& t = direct_ ? *std::exchange(direct_, nullptr) : pending_[made_++];
     t.kind = k;
     t.pos = p;
-    t.text.assign(text);
+    // Most tokens have no text: clearing is inline, assigning is a call.
+    if (text.empty()) t.text.clear();
+    else t.text.assign(text);
     t.number = 0;
     t.logical = false;
     at_line_start_ = k == token_kind::end_of_line;
@@ -314,10 +316,15 @@ void lexer::string(position p, char quote) {
             return fail_line(p, std::string("unterminated string: the closing ") + quote + " is missing on this line");
         const unsigned char c = byte();
         if (c == static_cast<unsigned char>(quote)) break;
-        // Plain ASCII is itself in either encoding.
-        if (c >= 0x20 && c < 0x7F) {
-            bytes += static_cast<char>(c);
-            advance(1);
+        // Plain ASCII is itself in either encoding, one character a byte: a run of it, most
+        // of any literal, is taken at once.
+        const auto plain = [quote](unsigned char b) { return b >= 0x20 && b < 0x7F && b != static_cast<unsigned char>(quote); };
+        if (plain(c)) {
+            std::size_t end = i_ + 1;
+            while (end < src_.size() && plain(static_cast<unsigned char>(src_[end]))) ++end;
+            bytes.append(src_.data() + i_, end - i_);
+            col_ += static_cast<int>(end - i_);
+            i_ = end;
             continue;
         }
         const position at = here();

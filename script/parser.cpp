@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -357,8 +356,10 @@ private:
             return false;
         switch (t.kind) {
             case token_kind::number:
-                // Literals are never negative; NaN fails the range check.
-                if (t.number <= 4294967295.0 && t.number == std::trunc(t.number)) {
+                // Literals are never negative; NaN fails the range check. Converted to 32 bits
+                // and back, a whole number is itself.
+                if (t.number >= 0 && t.number <= 4294967295.0 &&
+                    static_cast<double>(static_cast<std::uint32_t>(t.number)) == t.number) {
                     prog_.constants.emplace_back(constant_kind::whole, t.pos.column, static_cast<std::uint32_t>(t.number));
                 } else {
                     prog_.constants.emplace_back(constant_kind::number, t.pos.column,

@@ -24,6 +24,7 @@ TEST(Lexer, TokensAndTheirPositionsInCharacters) {
     } cases[] = {
         {"x := 1", "'x'@1:1 ':='@1:3 a number@1:6 EOL@1:7"},
         {"? \"╔═╗\", y", "'?'@1:1 a string@1:3 ','@1:8 'y'@1:10 EOL@1:11"},  // columns count characters
+        {"?  \"ab╔cd\"  ,\t y", "'?'@1:1 a string@1:4 ','@1:13 'y'@1:16 EOL@1:17"},
         {"\xEF\xBB\xBFPRNT()", "'PRNT'@1:1 '('@1:5 ')'@1:6 EOL@1:7"},           // the byte-order mark is skipped
         {"a\r\nb", "'a'@1:1 EOL@1:2 'b'@2:1 EOL@2:2"},
         {"a\rb\r\rc", "'a'@1:1 EOL@1:2 'b'@2:1 EOL@2:2 EOL@3:1 'c'@4:1 EOL@4:2"},  // a lone CR ends a line too
@@ -78,6 +79,7 @@ TEST(Lexer, StringLiteralsBecomeCodePage437Bytes) {
     EXPECT_EQ(bytes_of("\"░▒▓█ÇüαΩ\u00A0\""), "\xB0\xB1\xB2\xDB\x80\x81\xE0\xEA\xFF");
     EXPECT_EQ(bytes_of("'say \"hi\"'"), "say \"hi\"");  // no escapes: the other quote is a character
     EXPECT_EQ(bytes_of("\"\""), "");
+    EXPECT_EQ(bytes_of("\"ab╔cd ☺ ef\""), "ab\xC9" "cd \x01 ef");  // plain runs around the others
     EXPECT_EQ(bytes_of(std::string_view("\"a\0b\"", 5)), std::string("a\0b", 3));
     // --cp437 takes the file's bytes as they stand.
     EXPECT_EQ(bytes_of("\"\xC9\xCD\xBB\x80\xFF\"", source_encoding::cp437), "\xC9\xCD\xBB\x80\xFF");
