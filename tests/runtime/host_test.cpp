@@ -155,17 +155,22 @@ TEST(StringStore, LendsItsStringsAndCountsThemOnceWhileHeld) {
 #endif
 #endif
 #if defined(SCRFX_TEST_ASAN)
-// Each string has a buffer of its own, ending at its zero byte, so reading past it is caught.
+// The bytes after each string's zero are poisoned, so reading past it is caught, also when the
+// string and its zero fill their granules of shadow memory exactly ("abcdefg").
 TEST(StringStoreDeathTest, AReadPastTheZeroByteIsCaught) {
-    rt::string_store store;
-    const std::uint32_t k = store.add("abc");
-    store.add("def");
-    EXPECT_DEATH(
-        {
-            const volatile char* p = store.view(k).data();
-            std::printf("%d\n", p[4]);
-        },
-        "heap-buffer-overflow");
+    for (const char* text : {"abc", "abcdefg", ""}) {
+        rt::string_store store;
+        const std::uint32_t k = store.add(text);
+        store.add("next");
+        const std::size_t past = std::string_view(text).size() + 1;
+        EXPECT_DEATH(
+            {
+                const volatile char* p = store.view(k).data();
+                std::printf("%d\n", p[past]);
+            },
+            "AddressSanitizer: (use-after-poison|unknown-crash)")
+            << text;
+    }
 }
 #endif
 

@@ -53,9 +53,12 @@ private:
 // count as long as it holds them, borrowed copies not again.
 std::size_t live_string_bytes() noexcept;
 
-// Strings held by one owner in exact-size buffers, each followed by a zero byte, and lent out as
-// borrowed string values: a parsed script's literals, which every run passes to calls without
-// counting references. Values borrowed from it must not outlive it.
+// Strings held by one owner, each followed by a zero byte, and lent out as borrowed string
+// values: a parsed script's literals, which every run passes to calls without counting
+// references. They lie one after another in blocks, so a script's thousands of literals are a
+// few allocations; under AddressSanitizer the bytes past each one's zero are poisoned, so a
+// reader that strays past the end is caught as with a held string's exact buffer. Values
+// borrowed from it must not outlive it.
 class string_store {
 public:
     string_store() = default;
@@ -66,17 +69,20 @@ public:
     // Its number, from 0 in the order added.
     std::uint32_t add(std::string_view bytes);
     std::size_t size() const noexcept { return strings_.size(); }
-    std::string_view view(std::uint32_t k) const noexcept { return {strings_[k].data.get(), strings_[k].size}; }
-    string_value borrow(std::uint32_t k) const noexcept { return string_value::borrow(view(k)); }
+    std::string_view view(std::uint32_t k) const noexcept { return strings_[k]; }
+    string_value borrow(std::uint32_t k) const noexcept { return string_value::borrow(strings_[k]); }
 
 private:
-    struct held {
-        std::unique_ptr<char[]> data;
+    void release() noexcept;
+    char* room(std::size_t n);
+
+    struct block {
+        std::unique_ptr<char[]> bytes;
         std::size_t size;
     };
-    void release() noexcept;
-
-    std::vector<held> strings_;
+    std::vector<std::string_view> strings_;
+    std::vector<block> blocks_;
+    std::size_t used_ = 0;  // of the last block
     std::size_t bytes_ = 0;
 };
 
