@@ -321,9 +321,7 @@ private:
                 continue;
             }
             switch (c.kind()) {
-                case constant_kind::skipped:
-                    ::new (out + k) rt::value();
-                    continue;
+                case constant_kind::skipped: ::new (out + k) rt::value(); continue;
                 case constant_kind::nil: ::new (out + k) rt::value(); break;
                 case constant_kind::logical: ::new (out + k) rt::value(c.payload != 0); break;
                 case constant_kind::whole: ::new (out + k) rt::value(static_cast<double>(c.payload)); break;
@@ -362,8 +360,8 @@ private:
             return rt::call_builtin(*fn.builtin, host_, args);
         } catch (const rt::builtin_error& e) {
             const int k = e.argument();
-            fail(k >= 1 && static_cast<std::size_t>(k) <= args.size() ? arg_pos(static_cast<std::uint32_t>(k - 1)) : pos,
-                 e.what());
+            const bool at_argument = k >= 1 && static_cast<std::size_t>(k) <= args.size();
+            fail(at_argument ? arg_pos(static_cast<std::uint32_t>(k - 1)) : pos, e.what());
         }
     }
 

@@ -318,7 +318,9 @@ void lexer::string(position p, char quote) {
         if (c == static_cast<unsigned char>(quote)) break;
         // Plain ASCII is itself in either encoding, one character a byte: a run of it, most
         // of any literal, is taken at once.
-        const auto plain = [quote](unsigned char b) { return b >= 0x20 && b < 0x7F && b != static_cast<unsigned char>(quote); };
+        const auto plain = [quote](unsigned char b) {
+            return b >= 0x20 && b < 0x7F && b != static_cast<unsigned char>(quote);
+        };
         if (plain(c)) {
             std::size_t end = i_ + 1;
             while (end < src_.size() && plain(static_cast<unsigned char>(src_[end]))) ++end;

@@ -360,15 +360,20 @@ private:
                 // and back, a whole number is itself.
                 if (t.number >= 0 && t.number <= 4294967295.0 &&
                     static_cast<double>(static_cast<std::uint32_t>(t.number)) == t.number) {
-                    prog_.constants.emplace_back(constant_kind::whole, t.pos.column, static_cast<std::uint32_t>(t.number));
+                    prog_.constants.emplace_back(constant_kind::whole, t.pos.column,
+                                                 static_cast<std::uint32_t>(t.number));
                 } else {
                     prog_.constants.emplace_back(constant_kind::number, t.pos.column,
                                                  static_cast<std::uint32_t>(prog_.numbers.size()));
                     prog_.numbers.push_back(t.number);
                 }
                 break;
-            case token_kind::string: prog_.constants.emplace_back(constant_kind::string, t.pos.column, add_string(t)); break;
-            case token_kind::logical: prog_.constants.emplace_back(constant_kind::logical, t.pos.column, t.logical ? 1 : 0); break;
+            case token_kind::string:
+                prog_.constants.emplace_back(constant_kind::string, t.pos.column, add_string(t));
+                break;
+            case token_kind::logical:
+                prog_.constants.emplace_back(constant_kind::logical, t.pos.column, t.logical ? 1 : 0);
+                break;
             default: prog_.constants.emplace_back(constant_kind::nil, t.pos.column, 0); break;
         }
         take();
