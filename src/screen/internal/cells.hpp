@@ -102,7 +102,8 @@ constexpr bool clip_to_page(rect& r) noexcept {
 // Calls op(cell) for every cell of an on-page rectangle, in rows from the top, each row from the
 // left. Rows as wide as the page have a known length, so the compiler lays each one out as a
 // straight run of wide stores; a single column steps from row to row without a row loop's
-// set-up; other rows are runs the compiler turns into wide stores too. Plain indices, not 16-bit
+// set-up; other rows are runs the compiler turns into wide stores too, four to a turn of the
+// loop, which a box's inside of 77 cells a row needed to keep up. Plain indices, not 16-bit
 // offsets: nothing here can wrap.
 template <class Op>
 inline void for_each_cell(std::uint8_t* page, const rect& r, Op op) noexcept {
@@ -120,6 +121,7 @@ inline void for_each_cell(std::uint8_t* page, const rect& r, Op op) noexcept {
     } else {
         for (std::size_t k = 0; k != rows; ++k) {
             std::uint8_t* const row = first + k * row_bytes;
+#pragma GCC unroll 4
             for (std::size_t c = 0; c != width; ++c) op(row + 2 * c);
         }
     }
