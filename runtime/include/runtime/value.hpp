@@ -136,12 +136,6 @@ public:
 
     const storage& raw() const noexcept { return v_; }
 
-    // Becomes the number d in place: a call's result is set this way on every drawing call.
-    void set_number(double d) noexcept {
-        if (double* p = std::get_if<double>(&v_)) *p = d;
-        else v_.emplace<double>(d);
-    }
-
 private:
     storage v_;
 };
