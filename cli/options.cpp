@@ -59,35 +59,18 @@ std::optional<std::string> set_mode(options& o, std::string_view v) {
     return std::nullopt;
 }
 
-std::optional<std::string> set_dump(options& o, std::string_view v) {
-    if (v.empty()) return std::string("--dump needs a file name");
-    o.dump_path = v;
+// A file name: any text but none at all.
+std::optional<std::string> set_path(std::string& to, std::string_view v, std::string_view option) {
+    if (v.empty()) return std::string(option) + " needs a file name";
+    to = v;
     return std::nullopt;
 }
 
-std::optional<std::string> set_frames(options& o, std::string_view v) {
-    if (v.empty()) return std::string("--frames needs a file name");
-    o.frames_path = v;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_png(options& o, std::string_view v) {
-    if (v.empty()) return std::string("--png needs a file name");
-    o.png_path = v;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_gif(options& o, std::string_view v) {
-    if (v.empty()) return std::string("--gif needs a file name");
-    o.gif_path = v;
-    return std::nullopt;
-}
-
-std::optional<std::string> set_font(options& o, std::string_view v) {
-    if (v.empty()) return std::string("--font needs a file name");
-    o.font_path = v;
-    return std::nullopt;
-}
+std::optional<std::string> set_dump(options& o, std::string_view v) { return set_path(o.dump_path, v, "--dump"); }
+std::optional<std::string> set_frames(options& o, std::string_view v) { return set_path(o.frames_path, v, "--frames"); }
+std::optional<std::string> set_png(options& o, std::string_view v) { return set_path(o.png_path, v, "--png"); }
+std::optional<std::string> set_gif(options& o, std::string_view v) { return set_path(o.gif_path, v, "--gif"); }
+std::optional<std::string> set_font(options& o, std::string_view v) { return set_path(o.font_path, v, "--font"); }
 
 std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     // A second per step is already far slower than any animation wants.
