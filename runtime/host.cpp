@@ -29,10 +29,11 @@ host::~host() { scrfx_bind(nullptr, nullptr); }
 
 const symbol* host::find(std::string_view name) noexcept { return find_symbol(library_symbols(), name); }
 
-value host::call(const symbol& fn, std::span<const value> args) { return call(fn.entry, args); }
-
 value host::call(entry_point fn, std::span<const value> args) {
-    frame f{args, frame::result_kind::none, 0.0, std::nullopt};
+    // Default-initialised member by member: a braced frame would be zeroed whole, the room of
+    // a result that is nearly never set included.
+    frame f;
+    f.args = args;
     frame* outer = current_;
     current_ = &f;
     ++calls_;

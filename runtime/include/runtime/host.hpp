@@ -45,7 +45,7 @@ public:
 
     // Calls a library function with positional parameters: the result starts as NIL and is
     // what the function's last result operation left.
-    value call(const symbol& fn, std::span<const value> args);
+    value call(const symbol& fn, std::span<const value> args) { return call(fn.entry, args); }
     value call(entry_point fn, std::span<const value> args);
 
     // Library calls made so far through this host.
@@ -59,7 +59,7 @@ private:
         enum class result_kind : std::uint8_t { none, number, other };
         std::span<const value> args;
         result_kind kind = result_kind::none;
-        double number = 0;
+        double number;  // read only once kind says number
         std::optional<value> other;
     };
 
