@@ -14,6 +14,11 @@ void QUICK() noexcept { host_return_int(host_param_int(1)); }
 
 constexpr std::array<symbol, 1> quick_table{{{"QUICK", &QUICK}}};
 
+// Reads nothing and only sets its result: what is left of a call is the host's bracket around
+// it and the one result operation.
+void SETONLY() noexcept { host_return_int(0); }
+constexpr std::array<symbol, 1> setonly_table{{{"SETONLY", &SETONLY}}};
+
 [[gnu::noinline]] double quick_direct(const rt::value& v) noexcept {
     const double* d = v.as_number();
     return d ? static_cast<double>(rt::to_int16(*d)) : 0.0;
@@ -49,6 +54,17 @@ BENCHMARK(BM_call_baseline);
 BENCHMARK(BM_call_resolved);
 void BM_call_resolved_baseline(benchmark::State& state) { BM_call_baseline(state); }
 BENCHMARK(BM_call_resolved_baseline);
+
+// The floor of a call through the host, against the same direct read.
+void BM_call_bracket(benchmark::State& state) {
+    const auto staged = std::make_unique<stage>();
+    stage& s = *staged;
+    const symbol& fn = *find_symbol(setonly_table, "SETONLY");
+    for (auto _ : state) benchmark::DoNotOptimize(s.host.call(fn, {}));
+}
+BENCHMARK(BM_call_bracket);
+void BM_call_bracket_baseline(benchmark::State& state) { BM_call_baseline(state); }
+BENCHMARK(BM_call_bracket_baseline);
 
 }  // namespace
 }  // namespace scrfx::bench

@@ -80,6 +80,13 @@ void BM_prnt_80(benchmark::State& state) {
 }
 void BM_prnt_80_baseline(benchmark::State& state) { measure_plain(state, prnt_80); }
 
+// The fixed part of a PRNT: every operation it makes (mode, page, result and its five parameter
+// reads) and no cell written, against the same 80-cell loop.
+void BM_prnt_empty(benchmark::State& state) {
+    measure_call(state, "PRNT", {num(12), num(0), str(""), num(attr)}, [](std::uint8_t*) {});
+}
+void BM_prnt_empty_baseline(benchmark::State& state) { measure_plain(state, prnt_80); }
+
 // BXX ------------------------------------------------------------------------------------------
 
 // Both horizontal edges in F[5] and both vertical edges in F[3], the inside in F[8].
@@ -252,6 +259,8 @@ BENCHMARK(BM_att_fill_page);
 BENCHMARK(BM_att_fill_page_baseline);
 BENCHMARK(BM_prnt_80);
 BENCHMARK(BM_prnt_80_baseline);
+BENCHMARK(BM_prnt_empty);
+BENCHMARK(BM_prnt_empty_baseline);
 BENCHMARK(BM_bxx_page_shadow);
 BENCHMARK(BM_bxx_page_shadow_baseline);
 BENCHMARK(BM_bxx_10x40);
