@@ -37,7 +37,9 @@ live_plan plan_live(const options& o) {
                                    : "--live needs TERM to name the terminal type; it is not set";
         break;
     }
-    case term::live_refusal::too_small: plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live"; break;
+    case term::live_refusal::too_small:
+        plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live";
+        break;
     }
     return plan;
 }
@@ -77,9 +79,10 @@ bool live_view::take_output(std::string_view line) {
 
 std::optional<std::string> live_view::finish(const pc::adapter&, run_end how) {
     // The last frame, the hold, the terminal given back.
-    if (view_) view_->finish(how == run_end::completed ? term::run_end::completed
-                             : how == run_end::error   ? term::run_end::error
-                                                       : term::run_end::stopped);
+    if (view_)
+        view_->finish(how == run_end::completed ? term::run_end::completed
+                      : how == run_end::error   ? term::run_end::error
+                                                : term::run_end::stopped);
     view_.reset();
     if (tty_ >= 0) ::close(tty_);
     tty_ = -1;

@@ -15,9 +15,11 @@ namespace {
 class picture_recorder final : public front_end {
 public:
     explicit picture_recorder(const options& o)
-        : png_path_(o.png_path), gif_path_(o.gif_path),
+        : png_path_(o.png_path),
+          gif_path_(o.gif_path),
           font_path_(o.font_path.empty() ? picture::default_font_path : o.font_path),
-          high_bit_(o.blink ? pc::bit7::blink : pc::bit7::bright_background), clock_(gif_step_ns(o)),
+          high_bit_(o.blink ? pc::bit7::blink : pc::bit7::bright_background),
+          clock_(gif_step_ns(o)),
           hold_ns_(gif_hold_ns(o)) {}
 
     std::optional<std::string> start(pc::adapter& a) override {
@@ -64,15 +66,16 @@ public:
             std::vector<std::uint8_t> bytes;
             if (auto err = gif_->finish(clock_.now(), hold_ns_, bytes))
                 note("cannot write GIF to " + gif_path_ + ": " + *err);
-            else
-                note(picture::write_gif(gif_path_, bytes));
+            else note(picture::write_gif(gif_path_, bytes));
         }
         if (!errors.empty()) return errors;
         return std::nullopt;
     }
 
 private:
-    void record(const pc::adapter& a, std::uint64_t at) { gif_->add(a.active_page(), pc::display_for_mode(a.mode()), at); }
+    void record(const pc::adapter& a, std::uint64_t at) {
+        gif_->add(a.active_page(), pc::display_for_mode(a.mode()), at);
+    }
 
     std::string png_path_;
     std::string gif_path_;

@@ -24,7 +24,9 @@ namespace {
 // hostile file from taking gigabytes.
 constexpr std::uintmax_t max_script_size = std::uintmax_t{4} << 20;
 
-void report(std::string_view message) { std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data()); }
+void report(std::string_view message) {
+    std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data());
+}
 
 // The operand that names standard input, and its name in messages.
 constexpr std::string_view stdin_operand = "-";
@@ -120,10 +122,8 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     if (o.mode) screen.set_mode(*o.mode);
     // Unpaced, an animation is over before a terminal could show it. A GIF keeps its own paced
     // clock, so a recording without the live view does not wait.
-    if (live.live)
-        screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
-    else
-        screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
+    if (live.live) screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
+    else screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
     interrupt_guard interrupt;
     screen.set_cancel_flag(interrupt.flag());
 

@@ -114,8 +114,8 @@ void adapter::pause(std::uint32_t steps) {
     // Compared as elapsed durations, so a huge step_ns cannot overflow a time point.
     constexpr std::chrono::nanoseconds slice = std::chrono::milliseconds(10);  // a cancel is seen promptly
     while (!cancelled()) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now() - call_start_);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - call_start_);
         const auto done = static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0));
         if (done >= paced_ns_) break;
         const std::uint64_t left = paced_ns_ - done;

@@ -71,7 +71,7 @@ private:
     int hint_row_ = -1;       // the terminal row under the picture, if there is one
     int hint_col_ = 0;        // the picture's first column
     std::string title_;
-    std::string hint_;        // shown under the picture while it is held
+    std::string hint_;  // shown under the picture while it is held
     bool finished_ = false;
 };
 
