@@ -7,8 +7,8 @@
 
 #include "commands.hpp"
 #include "front_end.hpp"
-#include "interrupt.hpp"
 #include "live_view.hpp"
+#include "os/signals.hpp"
 #include "page_output.hpp"
 #include "pictures.hpp"
 #include "runtime/host.hpp"
@@ -124,8 +124,8 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     // clock, so a recording without the live view does not wait.
     if (live.live) screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
     else screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
-    interrupt_guard interrupt;
-    screen.set_cancel_flag(interrupt.flag());
+    os::signal_scope signals;
+    screen.set_cancel_flag(os::stop_flag());
 
     std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live, name);
     std::size_t started = 0;
@@ -161,7 +161,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
             write_stdout(line);
             write_stdout("\n");
         };
-        result = script::run(parsed.prog, host, out, script::limits{0, interrupt.flag()});
+        result = script::run(parsed.prog, host, out, script::limits{0, os::stop_flag()});
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -186,7 +186,7 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     if (how == run_end::stopped) {
         say_error();
         say_note();
-        return exit_interrupted;
+        return os::stop_signal() ? os::stop_exit_status() : exit_interrupted;
     }
     if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
     say_error();
