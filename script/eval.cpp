@@ -179,7 +179,8 @@ private:
 
     const rt::variable& assigned(const node& n) {
         const rt::variable& v = vars_[n.index];
-        if (!v) fail(n.pos, "variable '" + var_name(n.index) + "' is used before it is assigned" + near_variable(n.index));
+        if (!v)
+            fail(n.pos, "variable '" + var_name(n.index) + "' is used before it is assigned" + near_variable(n.index));
         return v;
     }
 

@@ -252,8 +252,8 @@ void lexer::step() {
 // The comparison, index, macro and code block operators of xBase at the current byte, longest
 // first, or "": a line that uses one is told the language has none, not that a byte is odd.
 std::string_view lexer::missing_operator() const {
-    static constexpr std::string_view ops[] = {"==", "!=", "<>", "<=", ">=", "<", ">", "!", "#",
-                                               "$",  "%",  "^",  "[",  "]",  "|", "&"};
+    static constexpr std::string_view ops[] = {"==", "!=", "<>", "<=", ">=", "<", ">", "!",
+                                               "#",  "$",  "%",  "^",  "[",  "]", "|", "&"};
     for (std::string_view op : ops)
         if (src_.substr(i_, op.size()) == op) return op;
     return {};

@@ -155,14 +155,16 @@ TEST(Parser, NamesAreCaseInsensitiveOnTenCharacters) {
     // The first two variable names agree in their first ten characters: one slot.
     EXPECT_EQ(r.prog.variables.size(), 2u);
     // Past ten characters a name is not shortened to a known one.
-    EXPECT_EQ(errors_of("SUBSTRING('a', 1)\nPRNTX(1)"), "1:1: unknown function SUBSTRING\n2:1: unknown function PRNTX, did you mean PRNT?");
+    EXPECT_EQ(errors_of("SUBSTRING('a', 1)\nPRNTX(1)"),
+              "1:1: unknown function SUBSTRING\n2:1: unknown function PRNTX, did you mean PRNT?");
 }
 
 // A newcomer's slips: the name meant, when one is near and only one; and for the xBase a script
 // cannot have, one message saying what it has and where loops and conditions go.
 TEST(Parser, NewcomersAreToldWhatWasMeant) {
-    const std::string missing = " is not in the script language, which has calls, ':=', '?' and expressions; loops "
-                                "and conditions belong to the host program (Harbour)";
+    const std::string missing =
+        " is not in the script language, which has calls, ':=', '?' and expressions; loops "
+        "and conditions belong to the host program (Harbour)";
     const struct {
         const char* src;
         std::string errors;
