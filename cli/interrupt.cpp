@@ -19,7 +19,8 @@ interrupt_guard::interrupt_guard() {
 }
 
 interrupt_guard::~interrupt_guard() {
-    for (std::size_t k = 0; k < std::size(signals); ++k) std::signal(signals[k], old_[k] == SIG_ERR ? SIG_DFL : old_[k]);
+    for (std::size_t k = 0; k < std::size(signals); ++k)
+        std::signal(signals[k], old_[k] == SIG_ERR ? SIG_DFL : old_[k]);
 }
 
 void interrupt_guard::request() noexcept { g_interrupted = 1; }

@@ -96,7 +96,8 @@ int render_command(const options& o) {
         }
     }
     if (std::ferror(f) || (count != 0 && n != count)) {
-        report("cannot read frames from " + path + ": " + (std::ferror(f) ? std::strerror(errno) : "it changed while read"));
+        report("cannot read frames from " + path + ": " +
+               (std::ferror(f) ? std::strerror(errno) : "it changed while read"));
         return exit_failure;
     }
     if (gif) {

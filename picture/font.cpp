@@ -86,9 +86,10 @@ std::variant<font, std::string> font::parse(std::span<const std::uint8_t> bytes)
 std::variant<font, std::string> load_font(const std::string& path) {
     const std::string where = "font " + path + ": ";
     // The default font is a package's; any other is worth comparing with it.
-    const std::string package = path == default_font_path
-                                    ? " (it comes with Debian's console-data package; scripts/install-deps installs it)"
-                                    : std::string(" (the VGA font ") + default_font_path + " comes with Debian's console-data package)";
+    const std::string package =
+        path == default_font_path
+            ? " (it comes with Debian's console-data package; scripts/install-deps installs it)"
+            : std::string(" (the VGA font ") + default_font_path + " comes with Debian's console-data package)";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return where + std::strerror(errno) + package;
     std::vector<std::uint8_t> bytes;

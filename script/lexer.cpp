@@ -32,8 +32,10 @@ utf8_char decode_utf8(std::string_view s, std::size_t i) {
     char32_t cp = 0;
     unsigned lo = 0x80, hi = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF) len = 2, cp = b0 & 0x1F;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) len = 3, cp = b0 & 0x0F, lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
-    else if (b0 >= 0xF0 && b0 <= 0xF4) len = 4, cp = b0 & 0x07, lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        len = 3, cp = b0 & 0x0F, lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        len = 4, cp = b0 & 0x07, lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
     else return {0, 1, false};
     for (int k = 1; k < len; ++k) {
         const unsigned c = b(static_cast<std::size_t>(k));
@@ -217,26 +219,26 @@ void lexer::step() {
     }
     token_kind k;
     switch (c) {
-        case '(': k = token_kind::lparen; break;
-        case ')': k = token_kind::rparen; break;
-        case '{': k = token_kind::lbrace; break;
-        case '}': k = token_kind::rbrace; break;
-        case ',': k = token_kind::comma; break;
-        case '=': k = token_kind::equals; break;
-        case '+': k = token_kind::plus; break;
-        case '-': k = token_kind::minus; break;
-        case '*': k = token_kind::star; break;
-        case '/': k = token_kind::slash; break;
-        case '@': k = token_kind::at; break;
-        case '?': k = token_kind::question; break;
-        case ';':
-            if (continue_line()) return;
-            return fail_line(p, "unexpected ';'; a ';' continues a statement only at the end of a line");
-        default: {
-            const decoded d = current();
-            if (!d.ok) return invalid_utf8();
-            return fail_line(p, "unexpected character " + describe_char(d));
-        }
+    case '(': k = token_kind::lparen; break;
+    case ')': k = token_kind::rparen; break;
+    case '{': k = token_kind::lbrace; break;
+    case '}': k = token_kind::rbrace; break;
+    case ',': k = token_kind::comma; break;
+    case '=': k = token_kind::equals; break;
+    case '+': k = token_kind::plus; break;
+    case '-': k = token_kind::minus; break;
+    case '*': k = token_kind::star; break;
+    case '/': k = token_kind::slash; break;
+    case '@': k = token_kind::at; break;
+    case '?': k = token_kind::question; break;
+    case ';':
+        if (continue_line()) return;
+        return fail_line(p, "unexpected ';'; a ';' continues a statement only at the end of a line");
+    default: {
+        const decoded d = current();
+        if (!d.ok) return invalid_utf8();
+        return fail_line(p, "unexpected character " + describe_char(d));
+    }
     }
     advance(1);
     emit(k, p);
@@ -263,7 +265,8 @@ void lexer::identifier(position p) {
     const std::size_t start = i_;
     while (is_ident_char(byte())) advance(1);
     const std::string_view text = src_.substr(start, i_ - start);
-    const bool is_nil = text.size() == 3 && ascii_upper(text[0]) == 'N' && ascii_upper(text[1]) == 'I' && ascii_upper(text[2]) == 'L';
+    const bool is_nil =
+        text.size() == 3 && ascii_upper(text[0]) == 'N' && ascii_upper(text[1]) == 'I' && ascii_upper(text[2]) == 'L';
     emit(is_nil ? token_kind::nil : token_kind::identifier, p, text);
 }
 
@@ -292,8 +295,7 @@ void lexer::number(position p) {
             while (is_digit(byte())) advance(1);
         }
     }
-    if (is_ident_char(byte()) || (byte() == '.' && is_digit(byte(1))))
-        return fail_line(p, "malformed number");
+    if (is_ident_char(byte()) || (byte() == '.' && is_digit(byte(1)))) return fail_line(p, "malformed number");
     if (whole && i_ - start <= 15) {
         emit(token_kind::number, p).number = static_cast<double>(n);
         return;
@@ -357,27 +359,27 @@ lex_result lex(std::string_view source, std::string_view filename, source_encodi
 
 std::string describe(const token& t) {
     switch (t.kind) {
-        case token_kind::end_of_line: return "end of line";
-        case token_kind::end_of_file: return "end of file";
-        case token_kind::bad: return "unreadable text";
-        case token_kind::identifier: return "'" + t.text + "'";
-        case token_kind::nil: return "NIL";
-        case token_kind::number: return "a number";
-        case token_kind::string: return "a string";
-        case token_kind::logical: return t.logical ? ".T." : ".F.";
-        case token_kind::lparen: return "'('";
-        case token_kind::rparen: return "')'";
-        case token_kind::lbrace: return "'{'";
-        case token_kind::rbrace: return "'}'";
-        case token_kind::comma: return "','";
-        case token_kind::assign: return "':='";
-        case token_kind::equals: return "'='";
-        case token_kind::plus: return "'+'";
-        case token_kind::minus: return "'-'";
-        case token_kind::star: return "'*'";
-        case token_kind::slash: return "'/'";
-        case token_kind::at: return "'@'";
-        case token_kind::question: return "'?'";
+    case token_kind::end_of_line: return "end of line";
+    case token_kind::end_of_file: return "end of file";
+    case token_kind::bad: return "unreadable text";
+    case token_kind::identifier: return "'" + t.text + "'";
+    case token_kind::nil: return "NIL";
+    case token_kind::number: return "a number";
+    case token_kind::string: return "a string";
+    case token_kind::logical: return t.logical ? ".T." : ".F.";
+    case token_kind::lparen: return "'('";
+    case token_kind::rparen: return "')'";
+    case token_kind::lbrace: return "'{'";
+    case token_kind::rbrace: return "'}'";
+    case token_kind::comma: return "','";
+    case token_kind::assign: return "':='";
+    case token_kind::equals: return "'='";
+    case token_kind::plus: return "'+'";
+    case token_kind::minus: return "'-'";
+    case token_kind::star: return "'*'";
+    case token_kind::slash: return "'/'";
+    case token_kind::at: return "'@'";
+    case token_kind::question: return "'?'";
     }
     return "a token";
 }

@@ -34,7 +34,8 @@ std::optional<live_refusal> check_live(int out_fd, terminal_size* size) noexcept
 
 std::string too_small_message(terminal_size have) {
     return "the terminal is " + std::to_string(have.cols) + "\xC3\x97" + std::to_string(have.rows) +
-           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97" "25";
+           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97"
+           "25";
 }
 
 namespace {
@@ -59,8 +60,8 @@ termios g_live{};
 // lines are not lost.
 constexpr int k_stopping[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int k_fatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int k_handled[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
-                             SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int k_handled[] = {SIGINT,  SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP,
+                             SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,   SIGILL,  SIGABRT};
 struct sigaction g_previous[std::size(k_handled)];
 
 void take_terminal() noexcept {
@@ -86,7 +87,7 @@ void give_back_terminal() noexcept {
 }
 
 void set_handler(int sig, void (*fn)(int), int flags) noexcept {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = fn;
     sa.sa_flags = flags;  // no SA_RESTART: a key wait must see the signal
     sigemptyset(&sa.sa_mask);

@@ -51,7 +51,8 @@ void put(page& p, int row, int col, std::uint8_t ch, std::uint8_t attr) {
 
 std::uint32_t rgb(const image& img, int row, int col, unsigned x, unsigned y) {
     const unsigned h = img.height / SCRFX_PAGE_ROWS;
-    const std::size_t at = (std::size_t{static_cast<unsigned>(row) * h + y}) * img.width + static_cast<unsigned>(col) * cell_width + x;
+    const std::size_t at =
+        (std::size_t{static_cast<unsigned>(row) * h + y}) * img.width + static_cast<unsigned>(col) * cell_width + x;
     return picture_palette()[img.pixels.at(at)];
 }
 
@@ -200,9 +201,9 @@ TEST(Raster, ColoursBrightBackgroundsBlinkAndMonochrome) {
         put(p, 10, 40, 'M', c.attr);
         put(p, 10, 41, 0x20, c.attr);
         const image img = render(p, c.o);
-        SCOPED_TRACE(::testing::Message() << "attribute " << std::hex << int(c.attr) << " mono "
-                                          << (c.o.display == mono) << " blink " << (c.o.high_bit == blink)
-                                          << " visible " << c.o.blink_visible);
+        SCOPED_TRACE(::testing::Message()
+                     << "attribute " << std::hex << int(c.attr) << " mono " << (c.o.display == mono) << " blink "
+                     << (c.o.high_bit == blink) << " visible " << c.o.blink_visible);
         for (unsigned y = 0; y < 16; ++y) {
             const bool under = c.underline && y == line;
             EXPECT_EQ(rgb(img, 10, 40, 0, y), test_glyph_row('M', y) || under ? c.fg : c.bg) << "row " << y;

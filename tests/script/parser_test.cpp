@@ -42,10 +42,11 @@ TEST(Parser, SyntaxErrorsWithTheirPositions) {
         {"? +1", "1:3: expected an expression, found '+'"},
         {"DRAW(1)\nx := 1\nfoo()", "1:1: unknown function DRAW\n3:1: unknown function foo"},
         // every bad line is reported, each once, in order
-        {"x := \n? \"a\ny := 2 +\n? é", "1:6: expected an expression, found end of line\n"
-                                         "2:3: unterminated string: the closing \" is missing on this line\n"
-                                         "3:9: expected an expression, found end of line\n"
-                                         "4:3: unexpected character 'é' (U+00E9)"},
+        {"x := \n? \"a\ny := 2 +\n? é",
+         "1:6: expected an expression, found end of line\n"
+         "2:3: unterminated string: the closing \" is missing on this line\n"
+         "3:9: expected an expression, found end of line\n"
+         "4:3: unexpected character 'é' (U+00E9)"},
     };
     for (const auto& c : cases) EXPECT_EQ(errors_of(c.src), c.errors) << c.src;
 }
@@ -70,8 +71,8 @@ TEST(Parser, SkippedArgumentsPassNilAndCount) {
         const char* src;
         const char* shape;
     } cases[] = {
-        {"PRNT()", "constant "},        {"PRNT(1)", "constant a"},       {"PRNT(1,,3)", "constant asa"},
-        {"PRNT(1,)", "constant as"},    {"PRNT(,1)", "constant sa"},     {"PRNT(,)", "constant ss"},
+        {"PRNT()", "constant "},        {"PRNT(1)", "constant a"},        {"PRNT(1,,3)", "constant asa"},
+        {"PRNT(1,)", "constant as"},    {"PRNT(,1)", "constant sa"},      {"PRNT(,)", "constant ss"},
         {"PRNT(,,,)", "constant ssss"}, {"PRNT(@x, , 'a')", "nodes asa"}, {"PRNT(1, , x)", "nodes asa"},
     };
     for (const auto& c : cases) {
@@ -140,9 +141,10 @@ TEST(Parser, EachNameAsWrittenIsResolvedOnceAndEveryUnknownUseReported) {
 }
 
 TEST(Parser, NamesAreCaseInsensitiveOnTenCharacters) {
-    const parse_result r = parse("prnt(1)\nPrNt(1)\nSaveScreenXYZ()\nsubstr('a', 1)\n"
-                                 "abcdefghij1 := 1\nABCDEFGHIJ2 := 2\nother := 3",
-                                 "t.prg");
+    const parse_result r = parse(
+        "prnt(1)\nPrNt(1)\nSaveScreenXYZ()\nsubstr('a', 1)\n"
+        "abcdefghij1 := 1\nABCDEFGHIJ2 := 2\nother := 3",
+        "t.prg");
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.prog.callees.size(), 4u);
     EXPECT_NE(r.prog.callees[0].library, nullptr);

@@ -275,8 +275,7 @@ TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
     EXPECT_EQ(check_live(slave, &size), live_refusal::too_small);
     EXPECT_EQ(size.rows, 24);
     EXPECT_EQ(size.cols, 132);
-    EXPECT_EQ(too_small_message(size),
-              "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
+    EXPECT_EQ(too_small_message(size), "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
     ws.ws_row = 25;
     ws.ws_col = 80;
     ::ioctl(master, TIOCSWINSZ, &ws);
@@ -324,7 +323,10 @@ TEST(Session, ATitleCannotCarryControlCharacters) {
     const outcome o = run_in_pty([] {
         ::setenv("TERM", "xterm-256color", 1);
         session s(STDOUT_FILENO, STDIN_FILENO);
-        s.set_title("a\x1b]0;evil\x07" "b\xC2\x9C" "c \xE2\x80\x94 d");
+        s.set_title(
+            "a\x1b]0;evil\x07"
+            "b\xC2\x9C"
+            "c \xE2\x80\x94 d");
         return 0;
     });
     EXPECT_NE(o.bytes.find("\x1b]2;a?]0;evil?b?c \xE2\x80\x94 d\x1b\\"), std::string::npos);

@@ -104,7 +104,7 @@ private:
     std::size_t made_ = 0;
     std::size_t taken_ = 0;
     token* direct_ = nullptr;  // where the token next() is making goes, until it is made
-    std::string scratch_;  // a string literal's bytes as they are read
+    std::string scratch_;      // a string literal's bytes as they are read
     std::vector<diagnostic> errors_;
 };
 
