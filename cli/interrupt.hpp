@@ -6,6 +6,8 @@
 #include <csignal>
 #include <iterator>
 
+#include "platform.hpp"
+
 namespace scrfx::cli {
 
 class interrupt_guard {
@@ -21,7 +23,7 @@ public:
     static void request() noexcept;
     bool raised() const noexcept { return *flag() != 0; }
 
-    static constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    static constexpr auto& signals = platform::stop_signals;
 
 private:
     void (*old_[std::size(signals)])(int);
