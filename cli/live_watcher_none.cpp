@@ -7,8 +7,9 @@ namespace scrfx::cli {
 live_plan plan_live(const options& o) {
     live_plan plan;
     if (o.page == options::page_format::automatic && o.live == options::live_choice::on)
-        plan.error = "--live: this scrfx was built without the live view (the Windows build has no terminal "
-                     "layer); the final screen comes as text, --ansi, --dump or --frames";
+        plan.error =
+            "--live: this scrfx was built without the live view (the Windows build has no terminal "
+            "layer); the final screen comes as text, --ansi, --dump or --frames";
     return plan;
 }
 
