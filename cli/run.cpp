@@ -13,6 +13,7 @@
 #include "os/signals.hpp"
 #include "page_output.hpp"
 #include "pictures.hpp"
+#include "platform.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"
@@ -46,7 +47,10 @@ std::optional<std::string> read_all(int fd, std::string_view name, std::string& 
 }
 
 std::optional<std::string> read_file(const std::string& path, std::string& out) {
-    if (path == stdin_operand) return read_all(STDIN_FILENO, stdin_name, out);
+    if (path == stdin_operand) {
+        platform::binary_stdin();
+        return read_all(STDIN_FILENO, stdin_name, out);
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
     const os::file f = os::file::open(path, O_RDONLY);

@@ -3,7 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+// The C runtime's descriptors: bytes as they are, and not inherited by child processes.
+#define O_CLOEXEC (_O_BINARY | _O_NOINHERIT)
+#else
 #include <unistd.h>
+#endif
 
 #include "os/signals.hpp"
 
