@@ -30,7 +30,7 @@ private:
 front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int in_fd)
     : screen_(screen),
       options_(options),
-      session_(out_fd, in_fd, options.also_on_interrupt),
+      session_(out_fd, in_fd),
       caps_(caps_from_environment()),
       writer_(options.colours, caps_),
       out_(out_fd) {
