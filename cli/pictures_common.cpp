@@ -34,7 +34,7 @@ std::uint64_t gif_hold_ns(const options& o) noexcept {
 }
 
 #ifndef SCRFX_HAVE_PICTURES
-std::unique_ptr<front_end> make_picture_recorder(const options&) { return nullptr; }
+std::unique_ptr<run_watcher> make_picture_recorder(const options&) { return nullptr; }
 
 int render_command(const options&) {
     std::fprintf(stderr,

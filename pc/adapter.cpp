@@ -39,9 +39,7 @@ const std::uint8_t* adapter::page(std::uint16_t segment) const noexcept {
 
 std::uint16_t adapter::active_segment() const noexcept { return SCRFX_SEGMENT_FOR_MODE(mode_); }
 
-std::span<const std::uint8_t, adapter::page_size> adapter::active_page() const noexcept {
-    return std::span<const std::uint8_t, page_size>(page(active_segment()), page_size);
-}
+page_view adapter::active_page() const noexcept { return page_view(page(active_segment()), page_size); }
 
 void adapter::clear() noexcept {
     for (segment_memory* m : {&colour_, &mono_})
