@@ -330,8 +330,8 @@ std::uint64_t rectangle_cells(const frame& fr) noexcept {
 // Raises the error for parameter n; false when the call is not to go on (the error block
 // substituted a result, or broke out).
 bool raise(const char* as_name, int n, const char* description) noexcept {
-    PHB_ITEM error = hb_errRT_New(ES_ERROR, "SCRFX", EG_ARG, static_cast<HB_ERRCODE>(n), description, as_name, 0,
-                                  EF_CANSUBSTITUTE);
+    PHB_ITEM error =
+        hb_errRT_New(ES_ERROR, "SCRFX", EG_ARG, static_cast<HB_ERRCODE>(n), description, as_name, 0, EF_CANSUBSTITUTE);
     PHB_ITEM args = hb_arrayBaseParams();
     hb_errPutArgsArray(error, args);
     hb_itemRelease(args);
@@ -405,7 +405,8 @@ void to_page(frame& fr, arg& a, PHB_CODEPAGE from, PHB_CODEPAGE page_cp) noexcep
     std::size_t k = 0;
     HB_SIZE at = 0;
     HB_WCHAR wc = 0;
-    while (at < a.len && HB_CDPCHAR_GET(from, a.str, a.len, &at, &wc)) out[k++] = static_cast<char>(page_byte(page_cp, wc));
+    while (at < a.len && HB_CDPCHAR_GET(from, a.str, a.len, &at, &wc))
+        out[k++] = static_cast<char>(page_byte(page_cp, wc));
     out[k] = '\0';
     a.str = out;
     a.len = k;
@@ -488,8 +489,9 @@ thread_local const scrfx_host_ops* t_host = nullptr;
 thread_local const scrfx_screen_ops* t_screen = nullptr;
 
 void run(frame& fr, const scrfx_screen_ops* screen_ops) noexcept {
-    const scrfx_host_ops ops{&fr,           op_param_count, op_param_type, op_array_elem_type, op_param_str,
-                             op_param_strlen, op_param_int,   op_return_str, op_return_int};
+    const scrfx_host_ops ops{&fr,          op_param_count,  op_param_type, op_array_elem_type,
+                             op_param_str, op_param_strlen, op_param_int,  op_return_str,
+                             op_return_int};
     const scrfx_host_ops* const outer_host = t_host;
     const scrfx_screen_ops* const outer_screen = t_screen;
     t_host = &ops;
