@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 #include "binding.hpp"
+#include "clock.hpp"
 
 #include "hbapicdp.h"
 #include "hbapigt.h"
@@ -41,19 +41,6 @@ std::uint64_t step_ns_from_environment() noexcept {
     const unsigned long long n = std::strtoull(v, &end, 10);
     if (errno != 0 || *end != '\0' || n > max_step_ns) return default_step_ns;
     return n;
-}
-
-std::int64_t now_ns() noexcept {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// The one wait of pacing: until the monotonic clock reads ns.
-void sleep_until(std::int64_t ns) noexcept {
-    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
 }
 
 // Waits until the counted time due, a frame at most at a time, with the VM let go as
