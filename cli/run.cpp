@@ -205,18 +205,12 @@ int report_end(const options& o, const live_plan& live, const pc::adapter& scree
     const auto say_error = [&] {
         if (!r.result.ok()) std::fprintf(stderr, "%s\n", r.result.error->str().c_str());
     };
-    // Last, so the page printed instead of the live view cannot push it out of sight.
-    const auto say_note = [&] {
-        if (live.note) report(*live.note);
-    };
     if (r.how() == term::run_end::stopped) {
         say_error();
-        say_note();
         return os::stop_signal() ? os::stop_exit_status() : exit_interrupted;
     }
     if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
     say_error();
-    say_note();
     if (!r.result.ok()) return exit_failure;
     return status;
 }
