@@ -47,6 +47,41 @@ timeout 20 "$scrfx" render pipe.frames --gif out.gif 2> err || fail "a recording
 [ -s out.gif ] || fail "a recording through a FIFO made no GIF"
 wait
 
+# Two names for one file: refused with 2 before anything is opened for writing, through links too.
+printf 'font bytes' > font.psf
+cp good.frames keep.frames
+ln -s keep.frames link.frames
+ln keep.frames hard.frames
+printf 'x' > out.png
+# shared DESCRIPTION COMMAND...: exit 2, a message, and every file as it was.
+shared() {
+  local what=$1
+  shift
+  local before
+  before=$(ls -l --time-style=+%s.%N . | grep -v -e " err$" -e "^total" | sort; md5sum font.psf keep.frames two.prg out.png 2>/dev/null)
+  timeout 20 "$@" > /dev/null 2> err
+  local rc=$?
+  [ "$rc" -eq 2 ] || fail "$what: exit $rc, not 2 ($(cat err))"
+  grep -q "are the same file" err || fail "$what: stderr '$(cat err)'"
+  [ "$before" = "$(ls -l --time-style=+%s.%N . | grep -v -e " err$" -e "^total" | sort; md5sum font.psf keep.frames two.prg out.png 2>/dev/null)" ] ||
+    fail "$what: a file changed"
+}
+shared "--png X --gif X --dump X" "$scrfx" run two.prg --no-live --png out.png --gif out.png --dump out.png
+shared "--frames X --dump X" "$scrfx" run two.prg --no-live --frames out.png --dump out.png
+shared "--frames F --font F" "$scrfx" run two.prg --no-live --frames font.psf --font font.psf --png x.png
+shared "the script as the dump" "$scrfx" run two.prg --no-live --dump ./two.prg
+shared "a symlink to the recording" "$scrfx" run two.prg --no-live --frames link.frames --dump keep.frames
+shared "a hard link as the output" "$scrfx" run two.prg --no-live --dump hard.frames --frames keep.frames
+shared "the demo's GIF over its font" "$scrfx" demo --no-live --gif font.psf --font font.psf
+shared "render's GIF over its recording" "$scrfx" render keep.frames --gif hard.frames
+shared "render's picture over its recording" "$scrfx" render keep.frames --png keep.png --gif keep-0002.png
+ln -s keep-0001.png dangling.png
+shared "render's GIF through a dangling link to a picture" "$scrfx" render keep.frames --png keep.png --gif dangling.png
+rm -f dangling.png
+# Outputs that are all thrown away are no conflict.
+timeout 20 "$scrfx" run two.prg --no-live --quiet --dump /dev/null --frames /dev/null 2> err ||
+  fail "two outputs to /dev/null: $(cat err)"
+
 # stopped SIGNAL DESCRIPTION COMMAND...: the command blocks opening a FIFO; the first signal ends
 # it with 128 plus the signal's number.
 stopped() {
