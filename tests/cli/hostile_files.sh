@@ -40,6 +40,20 @@ truncate -s $((65537 * 4004)) many.frames
 expect_refused "a file of 65537 records" "it holds more than 65536 frames" "$scrfx" render many.frames --png out.png
 rm -f many.frames
 
+# Outputs stay bounded: pauses of 0xFFFFFFFF steps of a second would take 6.5 million frames each.
+for _ in 1 2 3; do printf '\377\377\377\377'; head -c 4000 /dev/zero; done > long.frames
+expect_refused "pauses of 136 years" "it would be larger than 64 MiB" \
+  "$scrfx" render long.frames --gif out.gif --step-ns 1000000000
+# A blinking screen held for an hour, and a blinking cell restored at the longest delay.
+printf 'ATT(0, 0, 0, 0, 0x8F, "B")\nIMBOX(1, 1, 1, 1, "X" + CHR(7), 32767)\n' > blink.prg
+timeout 20 "$scrfx" run blink.prg --no-live --quiet --blink --hold 3600 --step-ns 0 --gif out.gif 2> err ||
+  fail "an hour's blinking hold: $(cat err)"
+[ "$(stat -c %s out.gif)" -lt 1000000 ] || fail "an hour's blinking hold made $(stat -c %s out.gif) bytes"
+timeout 20 "$scrfx" run blink.prg --no-live --quiet --blink --step-ns 1000000000 --gif out.gif 2> err ||
+  fail "a blinking restore at delay 32767: $(cat err)"
+[ "$(stat -c %s out.gif)" -lt 1000000 ] || fail "a blinking restore at delay 32767 made $(stat -c %s out.gif) bytes"
+rm -f out.gif
+
 # A recording that comes through a FIFO is drawn as one from a file.
 mkfifo pipe.frames
 cat good.frames > pipe.frames &
