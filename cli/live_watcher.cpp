@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "interrupt.hpp"
 #include "term/session.hpp"
 
 namespace scrfx::cli {
@@ -44,6 +43,10 @@ live_plan plan_live(const options& o) {
     return plan;
 }
 
+std::unique_ptr<run_watcher> make_live_watcher(const options& o, std::string_view name) {
+    return std::make_unique<live_watcher>(o, name);
+}
+
 live_watcher::live_watcher(const options& o, std::string_view name) {
     options_.name = name;
     options_.colours.colour = !term::no_color_requested();
@@ -52,7 +55,6 @@ live_watcher::live_watcher(const options& o, std::string_view name) {
     options_.no_wait = o.no_wait;
     if (o.hold_seconds)
         options_.hold = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*o.hold_seconds * 1000.0)));
-    options_.also_on_interrupt = &interrupt_guard::request;
 }
 
 live_watcher::~live_watcher() {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <csignal>
 
 #include "commands.hpp"
+#include "os/signals.hpp"
 #include "term/front_end.hpp"
 
 namespace scrfx::cli {
@@ -168,11 +170,15 @@ constexpr std::array<option_need, 1> k_needs{{
     {"--font", {"--png", "--gif"}, "the font draws pictures only"},
 }};
 
-constexpr std::array<exit_status_def, 4> k_exit_statuses{{
+// A stop by a signal exits 128 plus its number, as a shell reports a process the signal ended.
+constexpr std::array<exit_status_def, 7> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
     {exit_usage, "a usage error: the command line is wrong", for_all},
-    {exit_interrupted, "interrupted by Ctrl-C, SIGTERM, SIGHUP or SIGQUIT", for_scripts},
+    {128 + os::posix_sighup, "stopped by SIGHUP", for_drawing},
+    {exit_interrupted, "stopped by Ctrl-C (SIGINT)", for_drawing},
+    {128 + os::posix_sigquit, "stopped by SIGQUIT", for_drawing},
+    {128 + SIGTERM, "stopped by SIGTERM", for_drawing},
 }};
 
 constexpr std::array<command_spec, 4> k_commands{{

@@ -1,5 +1,6 @@
 #include "pictures.hpp"
 
+#include <cstdio>
 #include <variant>
 
 #include "picture/font.hpp"
@@ -30,6 +31,9 @@ public:
         auto loaded = picture::load_font(font_path_);
         if (auto* err = std::get_if<std::string>(&loaded)) return *err;
         font_ = std::make_unique<picture::font>(std::get<picture::font>(loaded));
+        // A warning, not an error: the picture is still worth having with a few odd glyphs.
+        if (auto warning = picture::missing_glyphs_warning(*font_, font_path_))
+            std::fprintf(stderr, "scrfx: %s\n", warning->c_str());
         if (!gif_path_.empty()) {
             gif_ = std::make_unique<picture::gif_recording>(*font_, high_bit_);
             record(a, 0);

@@ -72,6 +72,9 @@ int render_command(const options& o) {
         return exit_failure;
     }
     const picture::font& font = std::get<picture::font>(loaded);
+    if (auto warning =
+            picture::missing_glyphs_warning(font, o.font_path.empty() ? picture::default_font_path : o.font_path))
+        report(*warning);
     const pc::display display = pc::display_for_mode(o.mode.value_or(3));
     const pc::bit7 high_bit = o.blink ? pc::bit7::blink : pc::bit7::bright_background;
     const std::uint64_t count = ec ? 0 : size / record_size;

@@ -7,10 +7,11 @@
 
 #include "commands.hpp"
 #include "run_watcher.hpp"
-#include "interrupt.hpp"
 #include "live_watcher.hpp"
+#include "os/signals.hpp"
 #include "page_output.hpp"
 #include "pictures.hpp"
+#include "platform.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"
@@ -47,7 +48,10 @@ std::optional<std::string> read_all(std::FILE* f, std::string_view name, std::st
 }
 
 std::optional<std::string> read_file(const std::string& path, std::string& out) {
-    if (path == stdin_operand) return read_all(stdin, stdin_name, out);
+    if (path == stdin_operand) {
+        platform::binary_stdin();
+        return read_all(stdin, stdin_name, out);
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -211,7 +215,7 @@ int report_end(const options& o, const live_plan& live, const pc::adapter& scree
     if (r.how() == term::run_end::stopped) {
         say_error();
         say_note();
-        return exit_interrupted;
+        return os::stop_signal() ? os::stop_exit_status() : exit_interrupted;
     }
     if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
     say_error();
@@ -240,14 +244,14 @@ int run_script(const options& o, std::string_view source, std::string_view name)
 
     pc::adapter screen;
     set_up(screen, o, live->live);
-    interrupt_guard interrupt;
-    screen.set_cancel_flag(interrupt.flag());
+    const os::signal_scope signals;
+    screen.set_cancel_flag(os::stop_flag());
     watchers w(screen, make_run_watchers(o, live->live, name));
     if (auto err = w.start()) {
         report(*err);
         return exit_failure;
     }
-    const outcome r = run_program(*prog, screen, w, interrupt.flag());
+    const outcome r = run_program(*prog, screen, w, os::stop_flag());
     const int status = w.finish(r.how());
     return report_end(o, *live, screen, r, status);
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "hints.hpp"
 #include "script/script.hpp"
 #include "stack_frame.hpp"
 
@@ -167,9 +168,19 @@ private:
 
     const std::string& var_name(std::uint32_t slot) const { return p_.variables[slot]; }
 
+    // A slip of the name of a variable that has a value by now, as ", did you mean 'total'?".
+    std::string near_variable(std::uint32_t slot) const {
+        std::vector<std::string_view> set;
+        for (std::uint32_t k = 0; k < p_.variables.size(); ++k)
+            if (k != slot && vars_[k]) set.push_back(p_.variables[k]);
+        const auto near = near_name(var_name(slot), set);
+        return near ? ", did you mean '" + std::string(*near) + "'?" : std::string();
+    }
+
     const rt::variable& assigned(const node& n) {
         const rt::variable& v = vars_[n.index];
-        if (!v) fail(n.pos, "variable '" + var_name(n.index) + "' is used before it is assigned");
+        if (!v)
+            fail(n.pos, "variable '" + var_name(n.index) + "' is used before it is assigned" + near_variable(n.index));
         return v;
     }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "hints.hpp"
 #include "pc/cp437.hpp"
 
 namespace scrfx::script {
@@ -206,6 +207,8 @@ void lexer::step() {
             emit(token_kind::logical, p).logical = v == 'T';
             return;
         }
+        for (std::string_view op : {".AND.", ".OR.", ".NOT."})
+            if (starts_with_word(op)) return fail_line(p, not_in_language("'" + std::string(op) + "'"));
         return fail_line(p, "unexpected '.'; the logical values are .T. and .F.");
     }
     if (c == ':') {
@@ -217,6 +220,8 @@ void lexer::step() {
         }
         return fail_line(p, "unexpected ':'; assignment is written ':='");
     }
+    if (const std::string_view op = missing_operator(); !op.empty())
+        return fail_line(p, not_in_language("'" + std::string(op) + "'"));
     token_kind k;
     switch (c) {
     case '(': k = token_kind::lparen; break;
@@ -242,6 +247,23 @@ void lexer::step() {
     }
     advance(1);
     emit(k, p);
+}
+
+// The comparison, index, macro and code block operators of xBase at the current byte, longest
+// first, or "": a line that uses one is told the language has none, not that a byte is odd.
+std::string_view lexer::missing_operator() const {
+    static constexpr std::string_view ops[] = {"==", "!=", "<>", "<=", ">=", "<", ">", "!",
+                                               "#",  "$",  "%",  "^",  "[",  "]", "|", "&"};
+    for (std::string_view op : ops)
+        if (src_.substr(i_, op.size()) == op) return op;
+    return {};
+}
+
+// True when the text from the current byte starts with `word`, ignoring case.
+bool lexer::starts_with_word(std::string_view word) const {
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (ascii_upper(static_cast<char>(byte(k))) != word[k]) return false;
+    return true;
 }
 
 // A ';' with nothing after it on its line but blanks or a comment joins the next line to the

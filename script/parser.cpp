@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "hints.hpp"
 #include "script/lexer.hpp"
 #include "stack_frame.hpp"
 
@@ -168,6 +169,9 @@ private:
             return add_statement(statement_kind::print, pos, 0, values.items());
         }
         if (at(token_kind::identifier)) {
+            // DO WHILE, IF x, FOR i := 1 TO n: xBase the language leaves to its host.
+            if (is_control_word(cur().text) && next().kind != token_kind::assign)
+                fail(cur(), not_in_language("'" + cur().text + "'"));
             if (next().kind == token_kind::assign) {
                 const std::uint32_t target = slot(cur());
                 take();
@@ -427,18 +431,24 @@ private:
         const auto found = callee_ids_.find(name.text);
         if (found != callee_ids_.end()) {
             const callee& c = prog_.callees[found->second];
-            if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, "unknown function " + name.text});
+            if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, unknown_function(name.text)});
             return found->second;
         }
         callee c;
         c.name = name.text;
         c.library = rt::host::find(name.text);
         if (!c.library) c.builtin = rt::find_builtin(name.text);
-        if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, "unknown function " + name.text});
+        if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, unknown_function(name.text)});
         prog_.callees.push_back(std::move(c));
         const auto id = static_cast<std::uint32_t>(prog_.callees.size() - 1);
         callee_ids_.emplace(name.text, id);
         return id;
+    }
+
+    // IIF(c, a, b) and IF(c, a, b) are conditions too, and no slip of a function name.
+    static std::string unknown_function(const std::string& name) {
+        if (is_control_word(name)) return not_in_language("'" + name + "'");
+        return "unknown function " + name + did_you_mean(name);
     }
 
     lexer& in_;

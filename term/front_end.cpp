@@ -29,7 +29,7 @@ private:
 front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int in_fd)
     : screen_(screen),
       options_(options),
-      session_(out_fd, in_fd, options.also_on_interrupt),
+      session_(out_fd, in_fd),
       writer_(options.colours, caps_from_environment()),
       out_(out_fd) {
     title_ = options_.name.empty() ? std::string("scrfx") : "scrfx \xE2\x80\x94 " + options_.name;

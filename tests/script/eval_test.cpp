@@ -100,6 +100,9 @@ TEST(Evaluator, VariablesOrderAndRuntimeErrors) {
         {"abcdefghij1 := 'same'\n? ABCDEFGHIJ2", "same\n", ""},
         {"? 'before'\n? y", "before\n", "2:3: variable 'y' is used before it is assigned"},
         {"LEN(@nothing)", "", "1:5: variable 'nothing' is used before it is assigned"},
+        // a slip of a name that has a value by then is pointed at; one assigned later is not
+        {"total := 1\n? totl", "", "2:3: variable 'totl' is used before it is assigned, did you mean 'total'?"},
+        {"? totl\ntotal := 1", "", "1:3: variable 'totl' is used before it is assigned"},
         // arguments left to right, then the call; a ? line only once every value is known
         {"? VIDEOMODE(5), VIDEOMODE(), VIDEOMODE(NIL), VIDEOMODE(7)", "3 5 5 5\n", ""},
         {"? 'lost', 1 / 0", "", "1:13: division by zero"},

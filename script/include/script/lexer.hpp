@@ -84,6 +84,8 @@ private:
     void finish();
     void step();
     bool continue_line();
+    std::string_view missing_operator() const;
+    bool starts_with_word(std::string_view word) const;
     void identifier(position p);
     void number(position p);
     void string(position p, char quote);

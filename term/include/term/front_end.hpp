@@ -22,8 +22,6 @@ struct live_options {
     // ends it sooner); no_wait: not at all.
     bool no_wait = false;
     std::optional<std::chrono::milliseconds> hold;
-    // Called from the SIGINT handler as well (async-signal-safe), see session.
-    void (*also_on_interrupt)() noexcept = nullptr;
     // What the window title calls the run while the view is up, e.g. "demo" or "menu.prg".
     std::string name;
 };
