@@ -84,6 +84,19 @@ function numbers_script() {
   return lines.join('\n') + '\n';
 }
 
+// The page's menu holds the examples as they are in the tree.
+{
+  const holder = {};
+  new Function('self', fs.readFileSync(path.join(site, 'examples.js'), 'utf8'))(holder);
+  const names = holder.scrfx_examples.map((e) => e.name);
+  const files = fs.readdirSync(path.join(source_dir, 'docs', 'functions')).filter((n) => n.endsWith('.prg')).sort();
+  assert.deepEqual(names, ['demo.prg', ...files], 'the examples in the menu');
+  for (const e of holder.scrfx_examples) {
+    const file = e.name === 'demo.prg' ? path.join(source_dir, 'examples', 'demo.prg') : path.join(source_dir, 'docs', 'functions', e.name);
+    assert.equal(e.text, fs.readFileSync(file, 'utf8'), `the menu's ${e.name}`);
+  }
+}
+
 const results = [];
 const numbers_dir = path.join(work, 'numbers');
 fs.mkdirSync(numbers_dir);
