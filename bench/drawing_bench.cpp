@@ -112,8 +112,7 @@ void bxx_page_shadow(std::uint8_t* p) {
 void bxx_10x40(std::uint8_t* p) { plain_bxx(p, {5, 10, 14, 49}); }
 
 void BM_bxx_page_shadow(benchmark::State& state) {
-    measure_call(state, "BXX",
-                 {num(0), num(0), num(23), num(78), num(attr), num(3), num(shadow_attr), str(test_frame)},
+    measure_call(state, "BXX", {num(0), num(0), num(23), num(78), num(attr), num(3), num(shadow_attr), str(test_frame)},
                  bxx_page_shadow);
 }
 void BM_bxx_page_shadow_baseline(benchmark::State& state) { measure_plain(state, bxx_page_shadow); }
@@ -196,8 +195,7 @@ void BM_att_worst_baseline(benchmark::State& state) {
 void BM_xbxx_worst(benchmark::State& state) {
     // Every coordinate -1: forced onto the page as the full-page box.
     measure_call(state, "XBXX",
-                 {num(-1), num(-1), num(-1), num(-1), num(attr), num(0), num(0), str(test_frame), num(0)},
-                 xbxx_page);
+                 {num(-1), num(-1), num(-1), num(-1), num(attr), num(0), num(0), str(test_frame), num(0)}, xbxx_page);
 }
 void BM_xbxx_worst_baseline(benchmark::State& state) {
     const auto staged = std::make_unique<stage>();

@@ -12,8 +12,7 @@ constexpr std::uint8_t attr = 0x1F;
 
 // Fails the benchmark unless the longer count takes clearly longer: the expected ratio is
 // long_steps / short_steps, and half of it is accepted so a noisy machine does not fail it.
-bool grows_with_count(benchmark::State& state, double short_ns, double long_ns, double short_steps,
-                      double long_steps) {
+bool grows_with_count(benchmark::State& state, double short_ns, double long_ns, double short_steps, double long_steps) {
     const double ratio = long_ns / short_ns;
     state.counters["growth"] = ratio;
     if (!(ratio >= 0.5 * long_steps / short_steps)) {
@@ -80,7 +79,8 @@ void BM_delay_loop(benchmark::State& state) {
     delay_loop(32767);
     if (s.screen.pause_events() != 1 || s.screen.pause_steps() != 32767) {
         const std::string msg = "delay_loop(32767) reported " + std::to_string(s.screen.pause_events()) +
-                                " pauses of " + std::to_string(s.screen.pause_steps()) + " steps in all, not 1 of 32767";
+                                " pauses of " + std::to_string(s.screen.pause_steps()) +
+                                " steps in all, not 1 of 32767";
         state.SkipWithError(msg.c_str());
         return;
     }

@@ -26,7 +26,8 @@ namespace {
 using page = std::array<std::uint8_t, SCRFX_PAGE_BYTES>;
 
 std::string scratch(const char* name) {
-    return (std::filesystem::temp_directory_path() / ("scrfx_bench_" + std::to_string(::getpid()) + "_" + name)).string();
+    return (std::filesystem::temp_directory_path() / ("scrfx_bench_" + std::to_string(::getpid()) + "_" + name))
+        .string();
 }
 
 cli::options demo_options() {
@@ -75,7 +76,8 @@ void plain_render(const page& p, const picture::font& f, picture::image& out) {
             const bool ninth = ch >= 0xC0 && ch <= 0xDF;
             for (unsigned y = 0; y < h; ++y) {
                 const std::uint8_t bits = f.glyph(ch)[y];
-                std::uint8_t* px = out.pixels.data() + (std::size_t{row} * h + y) * out.width + col * picture::cell_width;
+                std::uint8_t* px =
+                    out.pixels.data() + (std::size_t{row} * h + y) * out.width + col * picture::cell_width;
                 for (unsigned x = 0; x < 8; ++x) px[x] = bits & (0x80u >> x) ? fg : bg;
                 px[8] = ninth && (bits & 1u) ? fg : bg;
             }

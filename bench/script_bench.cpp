@@ -49,8 +49,8 @@ void BM_parse_100k_baseline(benchmark::State& state) {
     const std::string& src = long_script();
     for (auto _ : state) {
         std::size_t lines = 0;
-        for (const char* p = src.data(); (p = static_cast<const char*>(std::memchr(p, '\n', src.data() + src.size() - p)));
-             ++p)
+        for (const char* p = src.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', src.data() + src.size() - p))); ++p)
             ++lines;
         benchmark::DoNotOptimize(lines);
     }

@@ -153,8 +153,8 @@ double shortest_ns(F&& f, int runs = 7) {
 
 // Seconds per unit of work done in each iteration, shown as time per step or per cell.
 inline benchmark::Counter per_unit(double units_per_iteration) {
-    return benchmark::Counter(units_per_iteration, benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    return benchmark::Counter(units_per_iteration,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace scrfx::bench

@@ -119,10 +119,8 @@ const rt::value& elements() {
         rt::array a;
         a.reserve(10'000);
         for (int k = 0; k < 10'000; ++k) {
-            if (k % 10 == 9)
-                a.push_back(num(k));
-            else
-                a.push_back(str(std::string(static_cast<std::size_t>(k * 37 % 61), 'x')));
+            if (k % 10 == 9) a.push_back(num(k));
+            else a.push_back(str(std::string(static_cast<std::size_t>(k * 37 % 61), 'x')));
         }
         return rt::value::arr(std::move(a));
     }();

@@ -31,7 +31,8 @@ page backdrop() {
         for (int c = 0; c < 80; ++c) put(p, r, c, 0xB0, 0x17);
     const std::string_view title = " Stock  Orders  Sales  Clients  Reports ";
     for (int c = 0; c < 80; ++c)
-        put(p, 0, c, c < static_cast<int>(title.size()) ? static_cast<std::uint8_t>(title[static_cast<std::size_t>(c)]) : ' ',
+        put(p, 0, c,
+            c < static_cast<int>(title.size()) ? static_cast<std::uint8_t>(title[static_cast<std::size_t>(c)]) : ' ',
             0x70);
     for (int r = 5; r <= 18; ++r)
         for (int c = 15; c <= 64; ++c) {
@@ -47,7 +48,8 @@ page backdrop() {
     for (int r = 6; r <= 19; ++r) p[static_cast<std::size_t>(r * 160 + 65 * 2 + 1)] = 0x08;
     for (int c = 16; c <= 65; ++c) p[static_cast<std::size_t>(19 * 160 + c * 2 + 1)] = 0x08;
     const std::string_view text = "Item 4711: on hand 12, on order 30";
-    for (std::size_t k = 0; k < text.size(); ++k) put(p, 8, 18 + static_cast<int>(k), static_cast<std::uint8_t>(text[k]), 0x1E);
+    for (std::size_t k = 0; k < text.size(); ++k)
+        put(p, 8, 18 + static_cast<int>(k), static_cast<std::uint8_t>(text[k]), 0x1E);
     return p;
 }
 
@@ -86,8 +88,8 @@ void naive_repaint(std::string& out, const page& p) {
         out += ";1H";
         for (int c = 0; c < 80; ++c) {
             const std::uint8_t ch = p[static_cast<std::size_t>(r * 160 + c * 2)];
-            const term::style s = term::style_for(p[static_cast<std::size_t>(r * 160 + c * 2 + 1)],
-                                                  term::bit7::bright_background);
+            const term::style s =
+                term::style_for(p[static_cast<std::size_t>(r * 160 + c * 2 + 1)], term::bit7::bright_background);
             out += "\x1b[0;";
             append_number(out, term::sgr_fg(s.fg));
             out += ';';

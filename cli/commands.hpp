@@ -10,7 +10,7 @@ namespace scrfx::cli {
 
 // Exit codes of the command.
 inline constexpr int exit_ok = 0;
-inline constexpr int exit_failure = 1;      // script error, unreadable file, failed write
+inline constexpr int exit_failure = 1;  // script error, unreadable file, failed write
 inline constexpr int exit_usage = 2;
 inline constexpr int exit_interrupted = 130;
 

@@ -26,7 +26,7 @@ void frames_recorder::on_pause(const pc::adapter& a, std::uint32_t steps) {
     ++frames_;
 }
 
-std::optional<std::string> frames_recorder::finish(const pc::adapter&, run_end) {
+std::optional<std::string> frames_recorder::finish(const pc::adapter&, term::run_end) {
     if (!file_) return std::nullopt;
     if (std::fclose(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
     file_ = nullptr;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "front_end.hpp"
+#include "run_watcher.hpp"
 
 namespace scrfx::cli {
 
-class frames_recorder final : public front_end {
+class frames_recorder final : public run_watcher {
 public:
     explicit frames_recorder(std::string path) : path_(std::move(path)) {}
     ~frames_recorder() override;
@@ -19,7 +19,7 @@ public:
     std::optional<std::string> start(pc::adapter&) override;
     void on_pause(const pc::adapter& a, std::uint32_t steps) override;
     bool wants_zero_pauses() const noexcept override { return true; }  // every event is a frame
-    std::optional<std::string> finish(const pc::adapter&, run_end) override;
+    std::optional<std::string> finish(const pc::adapter&, term::run_end) override;
 
     std::uint64_t frames() const noexcept { return frames_; }
 

@@ -6,6 +6,7 @@
 
 #include "commands.hpp"
 #include "options.hpp"
+#include "os/signals.hpp"
 
 #ifndef SCRFX_VERSION_TEXT
 #define SCRFX_VERSION_TEXT "unknown"
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv) {
     using namespace scrfx::cli;
+    // For the whole command: a closed pipe on standard output is then a failed write to report.
+    const scrfx::os::signal_scope signals;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     options o;
     if (auto err = parse_command_line(args, o)) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <csignal>
 
 #include "commands.hpp"
 #include "term/front_end.hpp"
@@ -99,35 +100,44 @@ constexpr unsigned for_drawing = for_scripts | for_render;
 static_assert(term::live_step_ns == 250'000);
 
 constexpr std::array<option_def, 16> k_options{{
-    {"--mode", "N", "BIOS video mode when the script starts, or of the recording (0-255, default 3; 7 is monochrome)", for_drawing, &set_mode},
+    {"--mode", "N", "BIOS video mode when the script starts, or of the recording (0-255, default 3; 7 is monochrome)",
+     for_drawing, &set_mode},
     {"--dump", "PATH",
      "write the final page's 4000 bytes (character, attribute) to PATH; the page is then printed as text only "
      "if --text or --ansi asks for it",
      for_scripts, &set_dump},
     {"--quiet", "", "do not print the final page", for_scripts, &set_to<&options::quiet, true>},
-    {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run, &set_to<&options::cp437, true>},
+    {"--cp437", "", "read the script's bytes as code page 437 instead of UTF-8", for_run,
+     &set_to<&options::cp437, true>},
     {"--step-ns", "N",
      "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view); "
      "--gif: time its frames so, without waiting (default 250000)",
      for_drawing, &set_step_ns},
-    {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts, &set_frames},
+    {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts,
+     &set_frames},
     {"--live", "", "show the screen in the terminal as it is drawn (the default when output is a terminal)",
      for_scripts, &set_to<&options::live, options::live_choice::on>},
-    {"--no-live", "", "no live view: print the final screen as text instead", for_scripts, &set_to<&options::live, options::live_choice::off>},
-    {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts, &set_to<&options::page, options::page_format::text>},
-    {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts, &set_to<&options::page, options::page_format::ansi>},
+    {"--no-live", "", "no live view: print the final screen as text instead", for_scripts,
+     &set_to<&options::live, options::live_choice::off>},
+    {"--text", "", "print the final screen as plain UTF-8 text (no live view)", for_scripts,
+     &set_to<&options::page, options::page_format::text>},
+    {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts,
+     &set_to<&options::page, options::page_format::ansi>},
     {"--hold", "SECONDS",
      "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner); --gif: hold it SECONDS "
      "at the end (default 2)",
      for_drawing, &set_hold},
-    {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts, &set_to<&options::no_wait, true>},
+    {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts,
+     &set_to<&options::no_wait, true>},
     {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background (live view, --ansi, pictures)",
      for_drawing, &set_to<&options::blink, true>},
-    {"--png", "PATH", "write the final screen as the VGA shows it, a 720x400 PNG picture, to PATH", for_drawing, &set_png},
+    {"--png", "PATH", "write the final screen as the VGA shows it, a 720x400 PNG picture, to PATH", for_drawing,
+     &set_png},
     {"--gif", "PATH", "record the run as an animated GIF at the live view's pace (see --step-ns) to PATH", for_drawing,
      &set_gif},
-    {"--font", "PATH", "--png, --gif: a PSF console font 8 pixels wide (default /usr/share/consolefonts/default8x16.psf.gz)",
-     for_drawing, &set_font},
+    {"--font", "PATH",
+     "--png, --gif: a PSF console font 8 pixels wide (default /usr/share/consolefonts/default8x16.psf.gz)", for_drawing,
+     &set_font},
 }};
 
 // Pairs of which one would be ignored, or both would: refused rather than letting the last win.
@@ -159,11 +169,15 @@ constexpr std::array<option_need, 1> k_needs{{
     {"--font", {"--png", "--gif"}, "the font draws pictures only"},
 }};
 
-constexpr std::array<exit_status_def, 4> k_exit_statuses{{
+// A stop by a signal exits 128 plus its number, as a shell reports a process the signal ended.
+constexpr std::array<exit_status_def, 7> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
     {exit_usage, "a usage error: the command line is wrong", for_all},
-    {exit_interrupted, "interrupted by Ctrl-C, SIGTERM, SIGHUP or SIGQUIT", for_scripts},
+    {128 + SIGHUP, "stopped by SIGHUP", for_drawing},
+    {exit_interrupted, "stopped by Ctrl-C (SIGINT)", for_drawing},
+    {128 + SIGQUIT, "stopped by SIGQUIT", for_drawing},
+    {128 + SIGTERM, "stopped by SIGTERM", for_drawing},
 }};
 
 constexpr std::array<command_spec, 4> k_commands{{
@@ -181,8 +195,8 @@ constexpr std::array<command_spec, 4> k_commands{{
      "PATH-0001.png and on. --mode 7 draws them as a monochrome monitor shows them.",
      for_render, 1, 1, &render_command},
     {"help", "[COMMAND]", "describe a command and its options, or the program",
-     "Prints the help of COMMAND, the same as 'scrfx COMMAND --help', or without one the help of scrfx.",
-     for_help, 0, 1, &help_command},
+     "Prints the help of COMMAND, the same as 'scrfx COMMAND --help', or without one the help of scrfx.", for_help, 0,
+     1, &help_command},
 }};
 
 const option_def* find_option(std::string_view name) {
@@ -269,8 +283,9 @@ std::string command_help(const command_spec& c) {
 }
 
 std::string program_help() {
-    std::string out = "usage: scrfx COMMAND [OPTIONS] [ARGUMENTS]\n"
-                      "       scrfx --help | -h | --version | -V\n\ncommands:\n";
+    std::string out =
+        "usage: scrfx COMMAND [OPTIONS] [ARGUMENTS]\n"
+        "       scrfx --help | -h | --version | -V\n\ncommands:\n";
     for (const command_spec& c : k_commands)
         append_wrapped(out, "  " + std::string(c.name) + (c.operands.empty() ? "" : " " + std::string(c.operands)),
                        c.summary, 18);

@@ -6,7 +6,7 @@
 
 namespace scrfx::cli {
 
-std::optional<std::string> write_dump(const std::string& path, page_bytes page) {
+std::optional<std::string> write_dump(const std::string& path, pc::page_view page) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return "cannot write dump to " + path + ": " + std::strerror(errno);
     const bool written = std::fwrite(page.data(), 1, page.size(), f) == page.size();

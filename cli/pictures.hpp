@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "front_end.hpp"
+#include "run_watcher.hpp"
 
 namespace scrfx::cli {
 
@@ -17,7 +17,7 @@ bool pictures_built() noexcept;
 std::optional<std::string> check_pictures(const options& o);
 
 // The front end that records the pictures the options ask for; null when they ask for none.
-std::unique_ptr<front_end> make_picture_recorder(const options& o);
+std::unique_ptr<run_watcher> make_picture_recorder(const options& o);
 
 // The step length the frames of a GIF are timed by: --step-ns, else the live view's.
 std::uint64_t gif_step_ns(const options& o) noexcept;

@@ -34,11 +34,12 @@ std::uint64_t gif_hold_ns(const options& o) noexcept {
 }
 
 #ifndef SCRFX_HAVE_PICTURES
-std::unique_ptr<front_end> make_picture_recorder(const options&) { return nullptr; }
+std::unique_ptr<run_watcher> make_picture_recorder(const options&) { return nullptr; }
 
 int render_command(const options&) {
-    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures, which need libpng and giflib "
-                         "(scripts/install-deps installs them)\n");
+    std::fprintf(stderr,
+                 "scrfx: render: this scrfx was built without pictures, which need libpng and giflib "
+                 "(scripts/install-deps installs them)\n");
     return exit_failure;
 }
 #endif

@@ -72,6 +72,9 @@ int render_command(const options& o) {
         return exit_failure;
     }
     const picture::font& font = std::get<picture::font>(loaded);
+    if (auto warning =
+            picture::missing_glyphs_warning(font, o.font_path.empty() ? picture::default_font_path : o.font_path))
+        report(*warning);
     const pc::display display = pc::display_for_mode(o.mode.value_or(3));
     const pc::bit7 high_bit = o.blink ? pc::bit7::blink : pc::bit7::bright_background;
     const std::uint64_t count = ec ? 0 : size / record_size;
@@ -96,7 +99,8 @@ int render_command(const options& o) {
         }
     }
     if (std::ferror(f) || (count != 0 && n != count)) {
-        report("cannot read frames from " + path + ": " + (std::ferror(f) ? std::strerror(errno) : "it changed while read"));
+        report("cannot read frames from " + path + ": " +
+               (std::ferror(f) ? std::strerror(errno) : "it changed while read"));
         return exit_failure;
     }
     if (gif) {

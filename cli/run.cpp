@@ -6,9 +6,9 @@
 #include <string>
 
 #include "commands.hpp"
-#include "front_end.hpp"
-#include "interrupt.hpp"
-#include "live_view.hpp"
+#include "run_watcher.hpp"
+#include "live_watcher.hpp"
+#include "os/signals.hpp"
 #include "page_output.hpp"
 #include "pictures.hpp"
 #include "runtime/host.hpp"
@@ -24,7 +24,9 @@ namespace {
 // hostile file from taking gigabytes.
 constexpr std::uintmax_t max_script_size = std::uintmax_t{4} << 20;
 
-void report(std::string_view message) { std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data()); }
+void report(std::string_view message) {
+    std::fprintf(stderr, "scrfx: %.*s\n", static_cast<int>(message.size()), message.data());
+}
 
 // The operand that names standard input, and its name in messages.
 constexpr std::string_view stdin_operand = "-";
@@ -62,7 +64,7 @@ void write_stdout(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.s
 
 // The page the run left, as the options ask: the dump, and the page as text unless the live view
 // showed it or the dump replaces it.
-int write_page(const options& o, bool live, page_bytes page, pc::display display) {
+int write_page(const options& o, bool live, pc::page_view page, pc::display display) {
     if (!o.dump_path.empty()) {
         if (auto err = write_dump(o.dump_path, page)) {
             report(*err);
@@ -86,6 +88,138 @@ int write_page(const options& o, bool live, page_bytes page, pc::display display
     return exit_ok;
 }
 
+// The watchers of one run. Every one that started is finished, whatever happens, so a live view
+// always gives the terminal back; their messages wait until all are finished, or they would
+// land in the picture.
+class watchers {
+public:
+    watchers(pc::adapter& screen, std::vector<std::unique_ptr<run_watcher>> all)
+        : screen_(screen), all_(std::move(all)) {}
+    ~watchers() { finish(term::run_end::stopped); }
+    watchers(const watchers&) = delete;
+    watchers& operator=(const watchers&) = delete;
+
+    // Starts them in order; the error of the first that refuses, once those before it are finished.
+    std::optional<std::string> start() {
+        for (auto& w : all_) {
+            if (auto err = w->start(screen_)) {
+                finish(term::run_end::stopped);
+                return err;
+            }
+            screen_.add_observer(w.get());
+            ++started_;
+        }
+        return std::nullopt;
+    }
+
+    // A printed line goes to the first watcher that takes it, else to standard output.
+    void print(std::string_view line) {
+        for (auto& w : all_)
+            if (w->take_output(line)) return;
+        write_stdout(line);
+        write_stdout("\n");
+    }
+
+    // Tells every started watcher how the run ended and reports their errors; the exit status.
+    int finish(term::run_end how) {
+        std::vector<std::string> errors;
+        for (std::size_t k = 0; k < started_; ++k) {
+            screen_.remove_observer(all_[k].get());
+            if (auto err = all_[k]->finish(screen_, how)) errors.push_back(std::move(*err));
+        }
+        started_ = 0;
+        for (const std::string& e : errors) report(e);
+        return errors.empty() ? exit_ok : exit_failure;
+    }
+
+private:
+    pc::adapter& screen_;
+    std::vector<std::unique_ptr<run_watcher>> all_;
+    std::size_t started_ = 0;
+};
+
+// What running the program came to.
+struct outcome {
+    script::run_result result;
+    std::optional<std::string> failure;  // the run itself failed (out of memory)
+
+    // A runtime error keeps the screen as it stood then, as a finished run keeps its last one:
+    // it is what shows what went wrong. An interrupt keeps nothing.
+    term::run_end how() const noexcept {
+        if (failure || result.interrupted) return term::run_end::stopped;
+        return result.ok() ? term::run_end::completed : term::run_end::error;
+    }
+};
+
+std::optional<script::program> parsed_or_reported(const options& o, std::string_view source, std::string_view name) {
+    script::parse_result parsed =
+        script::parse(source, name, o.cp437 ? script::source_encoding::cp437 : script::source_encoding::utf8);
+    if (parsed.ok()) return std::move(parsed.prog);
+    for (const script::diagnostic& d : parsed.errors) std::fprintf(stderr, "%s\n", d.str().c_str());
+    return std::nullopt;
+}
+
+// Whether the run shows the live view, once the options are known to be possible here.
+std::optional<live_plan> plan_or_reported(const options& o) {
+    if (auto err = check_pictures(o)) {
+        report(*err);
+        return std::nullopt;
+    }
+    live_plan live = plan_live(o);
+    if (live.error) {
+        report(*live.error);
+        return std::nullopt;
+    }
+    return live;
+}
+
+void set_up(pc::adapter& screen, const options& o, bool live) {
+    if (o.mode) screen.set_mode(*o.mode);
+    // Unpaced, an animation is over before a terminal could show it. A GIF keeps its own paced
+    // clock, so a recording without the live view does not wait.
+    if (live) screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
+    else screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
+}
+
+outcome run_program(const script::program& prog, pc::adapter& screen, watchers& w,
+                    const volatile std::sig_atomic_t* cancel) {
+    outcome out;
+    try {
+        rt::host host(screen);
+        const script::output_sink print = [&w](std::string_view line) { w.print(line); };
+        out.result = script::run(prog, host, print, script::limits{0, cancel});
+    } catch (const std::exception& e) {
+        out.failure = e.what();
+    }
+    return out;
+}
+
+// The messages and the page once the watchers are done; the exit status.
+int report_end(const options& o, const live_plan& live, const pc::adapter& screen, const outcome& r, int status) {
+    if (r.failure) {
+        report(*r.failure);
+        return exit_failure;
+    }
+    std::fflush(stdout);
+    const auto say_error = [&] {
+        if (!r.result.ok()) std::fprintf(stderr, "%s\n", r.result.error->str().c_str());
+    };
+    // Last, so the page printed instead of the live view cannot push it out of sight.
+    const auto say_note = [&] {
+        if (live.note) report(*live.note);
+    };
+    if (r.how() == term::run_end::stopped) {
+        say_error();
+        say_note();
+        return os::stop_signal() ? os::stop_exit_status() : exit_interrupted;
+    }
+    if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
+    say_error();
+    say_note();
+    if (!r.result.ok()) return exit_failure;
+    return status;
+}
+
 }  // namespace
 
 int run_command(const options& o) {
@@ -99,100 +233,23 @@ int run_command(const options& o) {
 }
 
 int run_script(const options& o, std::string_view source, std::string_view name) {
-    const script::parse_result parsed =
-        script::parse(source, name, o.cp437 ? script::source_encoding::cp437 : script::source_encoding::utf8);
-    if (!parsed.ok()) {
-        for (const script::diagnostic& d : parsed.errors) std::fprintf(stderr, "%s\n", d.str().c_str());
-        return exit_failure;
-    }
+    const std::optional<script::program> prog = parsed_or_reported(o, source, name);
+    if (!prog) return exit_failure;
+    const std::optional<live_plan> live = plan_or_reported(o);
+    if (!live) return exit_failure;
 
-    if (auto err = check_pictures(o)) {
+    pc::adapter screen;
+    set_up(screen, o, live->live);
+    const os::signal_scope signals;
+    screen.set_cancel_flag(os::stop_flag());
+    watchers w(screen, make_run_watchers(o, live->live, name));
+    if (auto err = w.start()) {
         report(*err);
         return exit_failure;
     }
-    const live_plan live = plan_live(o);
-    if (live.error) {
-        report(*live.error);
-        return exit_failure;
-    }
-
-    pc::adapter screen;
-    if (o.mode) screen.set_mode(*o.mode);
-    // Unpaced, an animation is over before a terminal could show it. A GIF keeps its own paced
-    // clock, so a recording without the live view does not wait.
-    if (live.live)
-        screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
-    else
-        screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
-    interrupt_guard interrupt;
-    screen.set_cancel_flag(interrupt.flag());
-
-    std::vector<std::unique_ptr<front_end>> fronts = make_front_ends(o, live.live, name);
-    std::size_t started = 0;
-    // Every front end that started is finished, whatever happens, so a live view always gives
-    // the terminal back; their messages wait until it has, or they would land in the picture.
-    const auto finish_all = [&](run_end how) {
-        std::vector<std::string> errors;
-        for (std::size_t k = 0; k < started; ++k) {
-            screen.remove_observer(fronts[k].get());
-            if (auto err = fronts[k]->finish(screen, how)) errors.push_back(std::move(*err));
-        }
-        started = 0;
-        for (const std::string& e : errors) report(e);
-        return errors.empty() ? exit_ok : exit_failure;
-    };
-    for (auto& f : fronts) {
-        if (auto err = f->start(screen)) {
-            finish_all(run_end::stopped);
-            report(*err);
-            return exit_failure;
-        }
-        screen.add_observer(f.get());
-        ++started;
-    }
-
-    script::run_result result;
-    std::string failure;
-    try {
-        rt::host host(screen);
-        const script::output_sink out = [&](std::string_view line) {
-            for (auto& f : fronts)
-                if (f->take_output(line)) return;
-            write_stdout(line);
-            write_stdout("\n");
-        };
-        result = script::run(parsed.prog, host, out, script::limits{0, interrupt.flag()});
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    // A runtime error keeps the screen as it stood then, as a finished run keeps its last one:
-    // it is what shows what went wrong. An interrupt keeps nothing.
-    const run_end how = !failure.empty() || result.interrupted ? run_end::stopped
-                        : result.ok()                          ? run_end::completed
-                                                               : run_end::error;
-    int status = finish_all(how);
-    if (!failure.empty()) {
-        report(failure);
-        return exit_failure;
-    }
-    std::fflush(stdout);
-    const auto say_error = [&] {
-        if (!result.ok()) std::fprintf(stderr, "%s\n", result.error->str().c_str());
-    };
-    // Last, so the page printed instead of the live view cannot push it out of sight.
-    const auto say_note = [&] {
-        if (live.note) report(*live.note);
-    };
-    if (how == run_end::stopped) {
-        say_error();
-        say_note();
-        return exit_interrupted;
-    }
-    if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
-    say_error();
-    say_note();
-    if (!result.ok()) return exit_failure;
-    return status;
+    const outcome r = run_program(*prog, screen, w, os::stop_flag());
+    const int status = w.finish(r.how());
+    return report_end(o, *live, screen, r, status);
 }
 
 }  // namespace scrfx::cli

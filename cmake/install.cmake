@@ -1,5 +1,6 @@
 # Installs the library with its public headers as the CMake package scrfx (find_package(scrfx))
-# and for pkg-config (scrfx.pc), the scrfx command with its manual page and the examples.
+# and for pkg-config (scrfx.pc), the scrfx command with its manual page, the documents and the
+# examples.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -42,3 +43,8 @@ if(TARGET scrfx_cli)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents beside them, with the scripts functions.md draws its pictures from (it links
+# them), so the links between them hold in the installed copy too.
+file(GLOB scrfx_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${scrfx_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/functions DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -47,6 +47,7 @@ inline constexpr std::size_t function_count = 7;
 enum function_id : std::uint8_t { att, prnt, bxx, xbxx, imbox, takeout, bigelem };
 
 // Numbers scripts pass that sit on a boundary of the 16-bit conversion or of the page.
+// clang-format off
 inline const double number_table[] = {
     0, 1, -1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 23, 24, 25, 26, 78, 79, 80, 81, 255, 256, 287,
     1000, 30000, 32766, 32767, 32768, 32769, -32767, -32768, -32769, 65534, 65535, 65536, 65537, -65535, -65536,
@@ -55,13 +56,26 @@ inline const double number_table[] = {
     std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
     -std::numeric_limits<double>::infinity(),
 };
+// clang-format on
 inline constexpr std::size_t number_table_size = sizeof(number_table) / sizeof(number_table[0]);
 
 inline constexpr unsigned mode_table[] = {3, 7, 2, 0x87};
 
 enum value_tag : std::uint8_t {
-    tag_nil, tag_table_number, tag_small_int, tag_int16, tag_double, tag_short_string, tag_long_string,
-    tag_repeated_string, tag_logical, tag_date, tag_array, tag_reference, tag_big_array, tag_count
+    tag_nil,
+    tag_table_number,
+    tag_small_int,
+    tag_int16,
+    tag_double,
+    tag_short_string,
+    tag_long_string,
+    tag_repeated_string,
+    tag_logical,
+    tag_date,
+    tag_array,
+    tag_reference,
+    tag_big_array,
+    tag_count
 };
 
 inline constexpr int max_depth = 4;
@@ -87,42 +101,42 @@ inline rt::value decode_value(decoder& dec, int depth) {
     byte_reader& in = dec.in;
     const auto tag = static_cast<value_tag>(in.u8() % tag_count);
     switch (tag) {
-        case tag_nil: return {};
-        case tag_table_number: return rt::value::num(number_table[in.u8() % number_table_size]);
-        case tag_small_int: return rt::value::num(static_cast<std::int8_t>(in.u8()));
-        case tag_int16: return rt::value::num(static_cast<std::int16_t>(in.u16()));
-        case tag_double: {
-            const std::uint64_t bits = in.u64();
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            return rt::value::num(d);
-        }
-        case tag_short_string: return rt::value::str(in.bytes(in.u8() % 21));
-        case tag_long_string: return rt::value::str(in.bytes(in.u16()));
-        case tag_repeated_string: {
-            const std::size_t n = dec.bulk(in.u16() + static_cast<std::size_t>(in.u8() & 1) * 65536);
-            return rt::value::str(std::string(n, static_cast<char>(in.u8())));
-        }
-        case tag_logical: return rt::value(static_cast<bool>(in.u8() & 1));
-        case tag_date: return rt::value(rt::date{static_cast<std::int32_t>(in.u32())});
-        case tag_array: {
-            const int n = in.u8() % 9;
-            if (depth >= max_depth) return {};
-            rt::array elems;
-            for (int k = 0; k < n; ++k) elems.push_back(decode_value(dec, depth + 1));
-            return rt::value::arr(std::move(elems));
-        }
-        case tag_reference: {
-            if (depth >= max_depth) return {};
-            return rt::value(rt::reference{std::make_shared<rt::value>(decode_value(dec, depth + 1))});
-        }
-        case tag_big_array: {
-            const std::size_t n = in.u16();
-            if (depth >= max_depth) return {};
-            const rt::value elem = decode_value(dec, depth + 1);
-            return rt::value::arr(rt::array(dec.bulk(n, 2), elem));
-        }
-        case tag_count: break;
+    case tag_nil: return {};
+    case tag_table_number: return rt::value::num(number_table[in.u8() % number_table_size]);
+    case tag_small_int: return rt::value::num(static_cast<std::int8_t>(in.u8()));
+    case tag_int16: return rt::value::num(static_cast<std::int16_t>(in.u16()));
+    case tag_double: {
+        const std::uint64_t bits = in.u64();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return rt::value::num(d);
+    }
+    case tag_short_string: return rt::value::str(in.bytes(in.u8() % 21));
+    case tag_long_string: return rt::value::str(in.bytes(in.u16()));
+    case tag_repeated_string: {
+        const std::size_t n = dec.bulk(in.u16() + static_cast<std::size_t>(in.u8() & 1) * 65536);
+        return rt::value::str(std::string(n, static_cast<char>(in.u8())));
+    }
+    case tag_logical: return rt::value(static_cast<bool>(in.u8() & 1));
+    case tag_date: return rt::value(rt::date{static_cast<std::int32_t>(in.u32())});
+    case tag_array: {
+        const int n = in.u8() % 9;
+        if (depth >= max_depth) return {};
+        rt::array elems;
+        for (int k = 0; k < n; ++k) elems.push_back(decode_value(dec, depth + 1));
+        return rt::value::arr(std::move(elems));
+    }
+    case tag_reference: {
+        if (depth >= max_depth) return {};
+        return rt::value(rt::reference{std::make_shared<rt::value>(decode_value(dec, depth + 1))});
+    }
+    case tag_big_array: {
+        const std::size_t n = in.u16();
+        if (depth >= max_depth) return {};
+        const rt::value elem = decode_value(dec, depth + 1);
+        return rt::value::arr(rt::array(dec.bulk(n, 2), elem));
+    }
+    case tag_count: break;
     }
     return {};
 }

@@ -61,7 +61,9 @@ bool g_zero_pauses_told = true;
 // Library calls checked in this process, told at exit: the figure a long run reports.
 struct call_tally {
     std::uint64_t calls = 0;
-    ~call_tally() { std::fprintf(stderr, "fuzz_calls: %llu library calls checked\n", static_cast<unsigned long long>(calls)); }
+    ~call_tally() {
+        std::fprintf(stderr, "fuzz_calls: %llu library calls checked\n", static_cast<unsigned long long>(calls));
+    }
 } g_tally;
 
 std::string describe(const rt::value& v, int depth = 0) {
@@ -92,7 +94,8 @@ std::string describe(const rt::value& v, int depth = 0) {
     if (const rt::array_ptr* a = d.as_array()) {
         out += "{";
         const std::size_t n = *a ? (*a)->size() : 0;
-        for (std::size_t k = 0; k < n && k < 4 && depth < 3; ++k) out += (k ? ", " : "") + describe((**a)[k], depth + 1);
+        for (std::size_t k = 0; k < n && k < 4 && depth < 3; ++k)
+            out += (k ? ", " : "") + describe((**a)[k], depth + 1);
         return out + (n > 4 ? ", ...(" + std::to_string(n) + " elements)}" : "}");
     }
     return out + "?";
@@ -181,10 +184,8 @@ void model_att(const call& c, model& m) {
     const span_ll rr = cut(t, b, rows), cc = cut(l, r, cols);
     for (long long y = rr.lo; y <= rr.hi; ++y)
         for (long long x = cc.lo; x <= cc.hi; ++x) {
-            if (fill)
-                m.both(y, x, static_cast<std::uint8_t>(fill->data()[0]), a);
-            else
-                m.attr(y, x, a);
+            if (fill) m.both(y, x, static_cast<std::uint8_t>(fill->data()[0]), a);
+            else m.attr(y, x, a);
         }
 }
 
@@ -313,9 +314,11 @@ counts model_imbox(const call& c, model& m) {
 
     for (long long y = rr.lo; y <= rr.hi; ++y)
         for (long long x = cc.lo; x <= cc.hi; ++x) {
-            const std::uint64_t src = 2 * (static_cast<std::uint64_t>(y - t) * ncols + static_cast<std::uint64_t>(x - l));
+            const std::uint64_t src =
+                2 * (static_cast<std::uint64_t>(y - t) * ncols + static_cast<std::uint64_t>(x - l));
             if (src + 1 < saved->size())
-                m.both(y, x, static_cast<std::uint8_t>(saved->data()[src]), static_cast<std::uint8_t>(saved->data()[src + 1]));
+                m.both(y, x, static_cast<std::uint8_t>(saved->data()[src]),
+                       static_cast<std::uint8_t>(saved->data()[src + 1]));
         }
     return k;
 }
@@ -382,34 +385,43 @@ void run_call(pc::adapter& screen, rt::host& host, call& c) {
     counts want;
     bool check_counts = true;
     switch (c.fn) {
-        case att: model_att(c, m); want.mode_queries = 1; break;
-        case prnt: model_prnt(c, m); want.mode_queries = 1; break;
-        case bxx: {
-            model_bxx(c, m);
-            want.mode_queries = 1;
-            break;
-        }
-        case xbxx: model_xbxx(c, m); want = xbxx_counts(c); break;
-        case imbox: want = model_imbox(c, m); break;
-        case takeout: {
-            const rt::string_value* got = result.as_string();
-            check(got != nullptr, "TAKEOUT did not return a string");
-            const rt::string_value* text = str_arg(c, 1);
-            check(got->size() <= (text ? text->size() : 0), "TAKEOUT returned more than its text");
-            check(got->size() == 0 || (text && text->view().find(got->view()) != std::string_view::npos),
-                  "TAKEOUT returned bytes that are not in its text");
-            check(got->view() == model_takeout(c), "TAKEOUT returned the wrong field");
-            break;
-        }
-        case bigelem: {
-            const double* got = result.as_number();
-            check(got != nullptr, "BIGELEM did not return a number");
-            const double want_len = model_bigelem(c);
-            check(*got >= 0 && *got == static_cast<double>(static_cast<long long>(*got)) && *got <= want_len,
-                  "BIGELEM returned a number outside 0 .. longest element");
-            check(*got == want_len, "BIGELEM returned the wrong length");
-            break;
-        }
+    case att:
+        model_att(c, m);
+        want.mode_queries = 1;
+        break;
+    case prnt:
+        model_prnt(c, m);
+        want.mode_queries = 1;
+        break;
+    case bxx: {
+        model_bxx(c, m);
+        want.mode_queries = 1;
+        break;
+    }
+    case xbxx:
+        model_xbxx(c, m);
+        want = xbxx_counts(c);
+        break;
+    case imbox: want = model_imbox(c, m); break;
+    case takeout: {
+        const rt::string_value* got = result.as_string();
+        check(got != nullptr, "TAKEOUT did not return a string");
+        const rt::string_value* text = str_arg(c, 1);
+        check(got->size() <= (text ? text->size() : 0), "TAKEOUT returned more than its text");
+        check(got->size() == 0 || (text && text->view().find(got->view()) != std::string_view::npos),
+              "TAKEOUT returned bytes that are not in its text");
+        check(got->view() == model_takeout(c), "TAKEOUT returned the wrong field");
+        break;
+    }
+    case bigelem: {
+        const double* got = result.as_number();
+        check(got != nullptr, "BIGELEM did not return a number");
+        const double want_len = model_bigelem(c);
+        check(*got >= 0 && *got == static_cast<double>(static_cast<long long>(*got)) && *got <= want_len,
+              "BIGELEM returned a number outside 0 .. longest element");
+        check(*got == want_len, "BIGELEM returned the wrong length");
+        break;
+    }
     }
 
     if (c.fn <= imbox) {

@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options first, second;
     const auto err = parse_command_line(args, first);
     const auto again = parse_command_line(args, second);
-    if (err.has_value() != again.has_value() || (err && err->message != again->message) || (!err && !same(first, second)))
+    if (err.has_value() != again.has_value() || (err && err->message != again->message) ||
+        (!err && !same(first, second)))
         fail("two parses of the same line disagree");
     if (err) {
         if (err->message.empty()) fail("a refusal without a message");

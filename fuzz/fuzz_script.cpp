@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const script::parse_result as_utf8 = script::parse(source, file_name, script::source_encoding::utf8);
     const script::parse_result as_cp437 = script::parse(source, file_name, script::source_encoding::cp437);
     for (const auto* parsed : {&as_utf8, &as_cp437}) {
-        if (parsed->errors.size() > script::max_errors + 1) fail("too many errors", std::to_string(parsed->errors.size()));
+        if (parsed->errors.size() > script::max_errors + 1)
+            fail("too many errors", std::to_string(parsed->errors.size()));
         for (const auto& d : parsed->errors) check_diagnostic(d);
     }
     const script::parse_result* runnable = as_utf8.ok() ? &as_utf8 : as_cp437.ok() ? &as_cp437 : nullptr;

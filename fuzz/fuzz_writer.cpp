@@ -105,8 +105,9 @@ void check(const test::vt& term, const std::array<std::uint8_t, SCRFX_PAGE_BYTES
             if (got.glyph != want.glyph) fail("a cell shows the wrong character", frame, pr, pc);
             if (want.glyph == blank.glyph) {
                 // Reversed, the foreground is what shows.
-                const bool same_look = got.bg == want.bg && got.bg_rgb == want.bg_rgb && got.underline == want.underline &&
-                                       got.reverse == want.reverse && got.blink == want.blink &&
+                const bool same_look = got.bg == want.bg && got.bg_rgb == want.bg_rgb &&
+                                       got.underline == want.underline && got.reverse == want.reverse &&
+                                       got.blink == want.blink &&
                                        (!want.reverse || (got.fg == want.fg && got.fg_rgb == want.fg_rgb &&
                                                           got.bold == want.bold && got.hidden == want.hidden));
                 if (!same_look) fail("a blank shows the wrong colours or attributes", frame, pr, pc);
@@ -122,8 +123,8 @@ void check(const test::vt& term, const std::array<std::uint8_t, SCRFX_PAGE_BYTES
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     input in{data, size};
     const std::uint8_t flags = in.byte();
-    const term::colour_options colours{(flags & 1u) != 0, (flags & 2u) ? term::bit7::blink : term::bit7::bright_background,
-                                       (flags & 4u) != 0};
+    const term::colour_options colours{
+        (flags & 1u) != 0, (flags & 2u) ? term::bit7::blink : term::bit7::bright_background, (flags & 4u) != 0};
     pc::display display = pc::display::colour;
     const term::terminal_caps caps{(flags & 8u) != 0, (flags & 16u) != 0};
     term::frame_writer writer(colours, caps);
@@ -154,44 +155,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 1; !in.empty() && n <= max_operations; ++n) {
         const int op = in.byte() % 16;
         switch (op < 7 ? 0 : op < 11 ? 1 : op < 13 ? 2 : op - 10) {
-            case 0: {
-                const int count = in.byte() % 64;
-                for (int k = 0; k < count; ++k) {
-                    const int lo = in.byte();
-                    const int index = (lo | in.byte() << 8) % cells;
-                    const std::uint8_t ch = in.byte();
-                    put(page, index, ch, in.byte());
-                }
-                break;
+        case 0: {
+            const int count = in.byte() % 64;
+            for (int k = 0; k < count; ++k) {
+                const int lo = in.byte();
+                const int index = (lo | in.byte() << 8) % cells;
+                const std::uint8_t ch = in.byte();
+                put(page, index, ch, in.byte());
             }
-            case 1: {
-                int top = in.byte() % SCRFX_PAGE_ROWS, left = in.byte() % SCRFX_PAGE_COLS;
-                int bottom = in.byte() % SCRFX_PAGE_ROWS, right = in.byte() % SCRFX_PAGE_COLS;
-                if (top > bottom) std::swap(top, bottom);
-                if (left > right) std::swap(left, right);
-                const std::uint8_t ch = in.byte(), attr = in.byte();
-                for (int r = top; r <= bottom; ++r)
-                    for (int c = left; c <= right; ++c) put(page, r * SCRFX_PAGE_COLS + c, ch, attr);
-                break;
-            }
-            case 2: {
-                const int rows = in.byte() % SCRFX_PAGE_ROWS;
-                const std::size_t shift = static_cast<std::size_t>(rows) * SCRFX_ROW_BYTES;
-                std::memmove(page.data(), page.data() + shift, page.size() - shift);
-                for (int k = cells - rows * SCRFX_PAGE_COLS; k < cells; ++k) put(page, k, 0x20, 0x07);
-                break;
-            }
-            case 3: {
-                origin_row = in.byte() % (max_origin_row + 1);
-                origin_col = in.byte() % (max_origin_col + 1);
-                writer.set_origin(origin_row, origin_col);
-                break;
-            }
-            case 4: writer.invalidate(); break;
-            case 5:
-                display = (in.byte() & 1u) ? pc::display::mono : pc::display::colour;
-                writer.set_display(display);
-                break;
+            break;
+        }
+        case 1: {
+            int top = in.byte() % SCRFX_PAGE_ROWS, left = in.byte() % SCRFX_PAGE_COLS;
+            int bottom = in.byte() % SCRFX_PAGE_ROWS, right = in.byte() % SCRFX_PAGE_COLS;
+            if (top > bottom) std::swap(top, bottom);
+            if (left > right) std::swap(left, right);
+            const std::uint8_t ch = in.byte(), attr = in.byte();
+            for (int r = top; r <= bottom; ++r)
+                for (int c = left; c <= right; ++c) put(page, r * SCRFX_PAGE_COLS + c, ch, attr);
+            break;
+        }
+        case 2: {
+            const int rows = in.byte() % SCRFX_PAGE_ROWS;
+            const std::size_t shift = static_cast<std::size_t>(rows) * SCRFX_ROW_BYTES;
+            std::memmove(page.data(), page.data() + shift, page.size() - shift);
+            for (int k = cells - rows * SCRFX_PAGE_COLS; k < cells; ++k) put(page, k, 0x20, 0x07);
+            break;
+        }
+        case 3: {
+            origin_row = in.byte() % (max_origin_row + 1);
+            origin_col = in.byte() % (max_origin_col + 1);
+            writer.set_origin(origin_row, origin_col);
+            break;
+        }
+        case 4: writer.invalidate(); break;
+        case 5:
+            display = (in.byte() & 1u) ? pc::display::mono : pc::display::colour;
+            writer.set_display(display);
+            break;
         }
         frame(n);
     }

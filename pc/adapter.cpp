@@ -39,9 +39,7 @@ const std::uint8_t* adapter::page(std::uint16_t segment) const noexcept {
 
 std::uint16_t adapter::active_segment() const noexcept { return SCRFX_SEGMENT_FOR_MODE(mode_); }
 
-std::span<const std::uint8_t, adapter::page_size> adapter::active_page() const noexcept {
-    return std::span<const std::uint8_t, page_size>(page(active_segment()), page_size);
-}
+page_view adapter::active_page() const noexcept { return page_view(page(active_segment()), page_size); }
 
 void adapter::clear() noexcept {
     for (segment_memory* m : {&colour_, &mono_})
@@ -114,8 +112,8 @@ void adapter::pause(std::uint32_t steps) {
     // Compared as elapsed durations, so a huge step_ns cannot overflow a time point.
     constexpr std::chrono::nanoseconds slice = std::chrono::milliseconds(10);  // a cancel is seen promptly
     while (!cancelled()) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now() - call_start_);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - call_start_);
         const auto done = static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0));
         if (done >= paced_ns_) break;
         const std::uint64_t left = paced_ns_ - done;

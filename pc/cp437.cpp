@@ -6,6 +6,7 @@ namespace scrfx::pc {
 
 namespace {
 
+// clang-format off
 constexpr std::array<char32_t, 256> k_cp437 = {
     // 0x00-0x1F: the graphic symbols the character ROM holds for the control codes
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -27,6 +28,7 @@ constexpr std::array<char32_t, 256> k_cp437 = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 }  // namespace
 

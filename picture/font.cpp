@@ -1,10 +1,14 @@
 #include "picture/font.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 #include <zlib.h>
+
+#include "pc/cp437.hpp"
 
 namespace scrfx::picture {
 
@@ -42,6 +46,63 @@ std::optional<std::string> gunzip(std::span<const std::uint8_t> in, std::vector<
     return std::nullopt;
 }
 
+// Each character of a font's Unicode table with its glyph.
+using glyph_codes = std::vector<std::pair<char32_t, std::uint32_t>>;
+
+// The Unicode table after the glyphs: per glyph its characters, then a terminator; a sequence
+// (a character with combining marks) after its start mark names no single character and is left
+// out. PSF1 keeps 16-bit values, PSF2 UTF-8. A table cut short ends where it is cut.
+glyph_codes unicode_table(std::span<const std::uint8_t> t, std::uint64_t glyphs, bool psf1) {
+    glyph_codes codes;
+    std::uint64_t g = 0;
+    bool in_sequence = false;
+    std::size_t k = 0;
+    while (g < glyphs && k < t.size()) {
+        char32_t c = 0;
+        if (psf1) {
+            if (k + 1 >= t.size()) break;
+            c = static_cast<char32_t>(t[k] | t[k + 1] << 8);
+            k += 2;
+            if (c == 0xFFFF) {
+                ++g;
+                in_sequence = false;
+                continue;
+            }
+            if (c == 0xFFFE) {
+                in_sequence = true;
+                continue;
+            }
+        } else {
+            const std::uint8_t b = t[k];
+            if (b == 0xFF) {
+                ++k;
+                ++g;
+                in_sequence = false;
+                continue;
+            }
+            if (b == 0xFE) {
+                ++k;
+                in_sequence = true;
+                continue;
+            }
+            const std::size_t len = b < 0x80             ? 1
+                                    : (b & 0xE0) == 0xC0 ? 2
+                                    : (b & 0xF0) == 0xE0 ? 3
+                                    : (b & 0xF8) == 0xF0 ? 4
+                                                         : 0;
+            if (len == 0 || k + len > t.size()) {
+                ++k;  // not UTF-8: skipped, the terminator still counts
+                continue;
+            }
+            c = len == 1 ? b : static_cast<char32_t>(b & (0x7F >> len));
+            for (std::size_t n = 1; n < len; ++n) c = (c << 6) | (t[k + n] & 0x3Fu);
+            k += len;
+        }
+        if (!in_sequence) codes.push_back({c, static_cast<std::uint32_t>(g)});
+    }
+    return codes;
+}
+
 }  // namespace
 
 std::variant<font, std::string> font::parse(std::span<const std::uint8_t> bytes) {
@@ -55,7 +116,8 @@ std::variant<font, std::string> font::parse(std::span<const std::uint8_t> bytes)
     std::uint64_t height = 0;
     std::uint64_t width = 8;
     std::uint64_t glyph_bytes = 0;
-    if (bytes.size() >= 4 && bytes[0] == 0x36 && bytes[1] == 0x04) {  // PSF1: always 8 wide
+    const bool psf1 = bytes.size() >= 4 && bytes[0] == 0x36 && bytes[1] == 0x04;
+    if (psf1) {  // PSF1: always 8 wide
         header = 4;
         glyphs = (bytes[2] & 0x01u) ? 512 : 256;
         height = glyph_bytes = bytes[3];
@@ -79,16 +141,65 @@ std::variant<font, std::string> font::parse(std::span<const std::uint8_t> bytes)
                " glyphs of " + std::to_string(glyph_bytes) + " bytes";
     font f;
     f.height_ = static_cast<unsigned>(height);
-    std::memcpy(f.rows_.data(), bytes.data() + header, 256 * f.height_);
+    const std::span<const std::uint8_t> glyph_data = bytes.subspan(header, glyphs * glyph_bytes);
+    const std::span<const std::uint8_t> table = bytes.subspan(header + glyphs * glyph_bytes);
+    const bool has_table = psf1 ? (bytes[2] & 0x06u) != 0 : (le32(bytes, 12) & 0x01u) != 0;
+    if (!has_table) {
+        std::memcpy(f.rows_.data(), glyph_data.data(), 256 * f.height_);
+        return f;
+    }
+    f.map_unicode(glyph_data, unicode_table(table, glyphs, psf1));
     return f;
+}
+
+// The glyph for each code page character by its Unicode form: the glyph in its own place when
+// the table gives that one the character too (a code page 437 font keeps its order), else the
+// first that has it.
+void font::map_unicode(std::span<const std::uint8_t> glyph_data,
+                       const std::vector<std::pair<char32_t, std::uint32_t>>& codes) {
+    std::unordered_map<char32_t, std::uint32_t> first;
+    std::array<std::vector<char32_t>, 256> own;  // what the table gives each of the first 256 glyphs
+    for (const auto& [c, g] : codes) {
+        first.try_emplace(c, g);
+        if (g < own.size()) own[g].push_back(c);
+    }
+    const auto replacement = first.find(0xFFFD);
+    for (unsigned b = 0; b < 256; ++b) {
+        std::uint8_t* rows = rows_.data() + b * height_;
+        const char32_t u = pc::cp437_glyph(static_cast<std::uint8_t>(b));
+        std::optional<std::uint32_t> g;
+        if (std::find(own[b].begin(), own[b].end(), u) != own[b].end()) g = b;
+        else if (const auto it = first.find(u); it != first.end()) g = it->second;
+        if (!g && (u == U' ' || u == 0xA0)) continue;  // a blank needs no glyph: the rows stay clear
+        if (!g) {
+            missing_.push_back(static_cast<std::uint8_t>(b));
+            if (replacement != first.end()) g = replacement->second;
+        }
+        if (g) {
+            std::memcpy(rows, glyph_data.data() + std::size_t{*g} * height_, height_);
+            continue;
+        }
+        // An outlined box, as terminals show a character their font lacks.
+        for (unsigned y = 1; y + 1 < height_; ++y) rows[y] = y == 1 || y + 2 == height_ ? 0x7E : 0x42;
+    }
+}
+
+std::optional<std::string> missing_glyphs_warning(const font& f, const std::string& path) {
+    if (f.missing().empty()) return std::nullopt;
+    std::string chars;
+    for (const std::uint8_t b : f.missing()) pc::append_utf8(chars, pc::cp437_glyph(b));
+    return "font " + path + " has no glyph for " + std::to_string(f.missing().size()) +
+           (f.missing().size() == 1 ? " character" : " characters") +
+           " of code page 437, drawn as its replacement glyph: " + chars;
 }
 
 std::variant<font, std::string> load_font(const std::string& path) {
     const std::string where = "font " + path + ": ";
     // The default font is a package's; any other is worth comparing with it.
-    const std::string package = path == default_font_path
-                                    ? " (it comes with Debian's console-data package; scripts/install-deps installs it)"
-                                    : std::string(" (the VGA font ") + default_font_path + " comes with Debian's console-data package)";
+    const std::string package =
+        path == default_font_path
+            ? " (it comes with Debian's console-data package; scripts/install-deps installs it)"
+            : std::string(" (the VGA font ") + default_font_path + " comes with Debian's console-data package)";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return where + std::strerror(errno) + package;
     std::vector<std::uint8_t> bytes;

@@ -67,8 +67,8 @@ struct gif_recording::encoder {
                                       static_cast<GifByteType>(palette[k] >> 8), static_cast<GifByteType>(palette[k])};
         ColorMapObject* map = GifMakeMapObject(palette_size, colours);
         if (!map) return fail("giflib could not start", E_GIF_ERR_NOT_ENOUGH_MEM);
-        const bool ok = check(EGifPutScreenDesc(gif, static_cast<int>(width), static_cast<int>(height), 8, 0, map),
-                              "giflib");
+        const bool ok =
+            check(EGifPutScreenDesc(gif, static_cast<int>(width), static_cast<int>(height), 8, 0, map), "giflib");
         GifFreeMapObject(map);
         if (!ok) return false;
         // Played in a loop, as a screen recording in a page or a bug report is expected to be.
@@ -76,8 +76,7 @@ struct gif_recording::encoder {
         const GifByteType loop[3] = {1, 0, 0};
         return check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "giflib") &&
                check(EGifPutExtensionBlock(gif, 11, app), "giflib") &&
-               check(EGifPutExtensionBlock(gif, 3, loop), "giflib") &&
-               check(EGifPutExtensionTrailer(gif), "giflib");
+               check(EGifPutExtensionBlock(gif, 3, loop), "giflib") && check(EGifPutExtensionTrailer(gif), "giflib");
     }
 
     bool frame(const image& img, unsigned left, unsigned top, unsigned w, unsigned h, unsigned delay_cs) {

@@ -62,8 +62,7 @@ std::optional<std::string> encode_png(const image& img, std::vector<std::uint8_t
     // Indexed pictures compress best unfiltered.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (unsigned y = 0; y < img.height; ++y)
-        png_write_row(png, img.pixels.data() + std::size_t{y} * img.width);
+    for (unsigned y = 0; y < img.height; ++y) png_write_row(png, img.pixels.data() + std::size_t{y} * img.width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::nullopt;

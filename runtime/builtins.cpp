@@ -88,8 +88,10 @@ screen_rect rect_args(std::span<const value> args, const char* fn) {
                           std::to_string(limits[k]) + ")");
         c[k] = static_cast<int>(t);
     }
-    if (c[2] < c[0]) refuse(3, std::string(fn) + ": bottom " + std::to_string(c[2]) + " is above top " + std::to_string(c[0]));
-    if (c[3] < c[1]) refuse(4, std::string(fn) + ": right " + std::to_string(c[3]) + " is left of left " + std::to_string(c[1]));
+    if (c[2] < c[0])
+        refuse(3, std::string(fn) + ": bottom " + std::to_string(c[2]) + " is above top " + std::to_string(c[0]));
+    if (c[3] < c[1])
+        refuse(4, std::string(fn) + ": right " + std::to_string(c[3]) + " is left of left " + std::to_string(c[1]));
     return {c[0], c[1], c[2], c[3]};
 }
 
@@ -111,8 +113,8 @@ value RESTSCREEN(host& h, std::span<const value> args) {
     const screen_rect r = rect_args(args, "RESTSCREEN");
     const std::string_view saved = string_arg(args, 5, "RESTSCREEN");
     if (saved.size() != r.cells() * 2)
-        refuse(5, "RESTSCREEN: the saved screen holds " + std::to_string(saved.size()) + " bytes, the rectangle needs " +
-                      std::to_string(r.cells() * 2));
+        refuse(5, "RESTSCREEN: the saved screen holds " + std::to_string(saved.size()) +
+                      " bytes, the rectangle needs " + std::to_string(r.cells() * 2));
     std::uint8_t* page = h.screen().page(h.screen().active_segment());
     const std::size_t row_len = static_cast<std::size_t>(r.right - r.left + 1) * 2;
     // Bracketed like a library call, so a live view shows the restored picture at once.
@@ -143,7 +145,8 @@ value REPLICATE(host&, std::span<const value> args) {
 
 value SPACE(host&, std::span<const value> args) {
     const std::size_t n = count_arg(args, 1, "SPACE");
-    if (n > max_string_size) refuse(1, "SPACE: the result would be longer than " + std::to_string(max_string_size) + " bytes");
+    if (n > max_string_size)
+        refuse(1, "SPACE: the result would be longer than " + std::to_string(max_string_size) + " bytes");
     return make_string(std::string(n, ' '));
 }
 
@@ -161,7 +164,9 @@ value STOD(host&, std::span<const value> args) {
     // An empty or blank string is the host's way of writing the empty date.
     if (std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; })) return value(date{0});
     // Shown as glyphs, so no byte of the script's string can break the one-line message.
-    const auto bad = [&] { refuse(1, "STOD needs a date as \"YYYYMMDD\", not \"" + pc::cp437_to_utf8(s.substr(0, 40)) + "\""); };
+    const auto bad = [&] {
+        refuse(1, "STOD needs a date as \"YYYYMMDD\", not \"" + pc::cp437_to_utf8(s.substr(0, 40)) + "\"");
+    };
     if (s.size() != 8 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) bad();
     int ymd = 0;
     std::from_chars(s.data(), s.data() + s.size(), ymd);
@@ -175,7 +180,8 @@ value VIDEOMODE(host& h, std::span<const value> args) {
     const double before = h.screen().mode();
     if (given(args, 1)) {
         const double d = number_arg(args, 1, "VIDEOMODE");
-        if (!(d >= 0 && d <= 255 && d == std::trunc(d))) refuse(1, "VIDEOMODE: the mode must be a whole number 0 to 255");
+        if (!(d >= 0 && d <= 255 && d == std::trunc(d)))
+            refuse(1, "VIDEOMODE: the mode must be a whole number 0 to 255");
         // A new mode can select the other segment: observers look again.
         h.screen().begin_call();
         h.screen().set_mode(static_cast<unsigned>(d));
@@ -274,8 +280,8 @@ value call_builtin(const builtin& b, host& h, std::span<const value> args) {
     const std::size_t n = args.size();
     if (n < static_cast<std::size_t>(b.min_args) || n > static_cast<std::size_t>(b.max_args)) {
         const std::string takes = b.min_args == b.max_args ? arguments(b.min_args)
-                                  : b.min_args == 0       ? "at most " + arguments(b.max_args)
-                                                          : std::to_string(b.min_args) + " to " + arguments(b.max_args);
+                                  : b.min_args == 0        ? "at most " + arguments(b.max_args)
+                                                    : std::to_string(b.min_args) + " to " + arguments(b.max_args);
         throw builtin_error(0, std::string(b.name) + " takes " + takes + ", not " + std::to_string(n));
     }
     return b.fn(h, args);
@@ -283,12 +289,12 @@ value call_builtin(const builtin& b, host& h, std::span<const value> args) {
 
 const char* type_name(const value& v) noexcept {
     switch (base_type_code(v)) {
-        case type_char: return "a string";
-        case type_numeric: return "a number";
-        case type_logical: return "a logical";
-        case type_date: return "a date";
-        case type_array: return "an array";
-        default: return "NIL";
+    case type_char: return "a string";
+    case type_numeric: return "a number";
+    case type_logical: return "a logical";
+    case type_date: return "a date";
+    case type_array: return "an array";
+    default: return "NIL";
     }
 }
 
@@ -303,7 +309,8 @@ std::string format_number(double n, int width, int decimals) {
     const std::size_t point = digits.find('.');
     std::string int_part = digits.substr(0, point);
     std::string frac = point == std::string::npos ? std::string() : digits.substr(point + 1);
-    const bool round_up = frac.size() > static_cast<std::size_t>(decimals) && frac[static_cast<std::size_t>(decimals)] >= '5';
+    const bool round_up =
+        frac.size() > static_cast<std::size_t>(decimals) && frac[static_cast<std::size_t>(decimals)] >= '5';
     frac.resize(static_cast<std::size_t>(decimals), '0');
     std::string all = int_part + frac;
     if (round_up) {

@@ -42,9 +42,9 @@ value host::call(entry_point fn, std::span<const value> args) {
     current_ = outer;
     screen_.end_call();
     switch (f.kind) {
-        case frame::result_kind::number: return value(f.number);
-        case frame::result_kind::other: return std::move(*f.other);
-        case frame::result_kind::none: break;
+    case frame::result_kind::number: return value(f.number);
+    case frame::result_kind::other: return std::move(*f.other);
+    case frame::result_kind::none: break;
     }
     return value{};
 }

@@ -123,12 +123,12 @@ string_value::string_value(std::string_view bytes) : data_(exact_copy(bytes)), s
 
 int base_type_code(const value& v) noexcept {
     switch (v.deref().raw().index()) {
-        case 1: return type_char;
-        case 2: return type_numeric;
-        case 3: return type_logical;
-        case 4: return type_date;
-        case 5: return type_array;
-        default: return type_none;
+    case 1: return type_char;
+    case 2: return type_numeric;
+    case 3: return type_logical;
+    case 4: return type_date;
+    case 5: return type_array;
+    default: return type_none;
     }
 }
 

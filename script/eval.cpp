@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "hints.hpp"
 #include "script/script.hpp"
 #include "stack_frame.hpp"
 
@@ -70,10 +71,10 @@ void append_value(std::string& out, const rt::value& v, bool quoted, F&& on_valu
 
 const char* op_name(char op) {
     switch (op) {
-        case '+': return "'+'";
-        case '-': return "'-'";
-        case '*': return "'*'";
-        default: return "'/'";
+    case '+': return "'+'";
+    case '-': return "'-'";
+    case '*': return "'*'";
+    default: return "'/'";
     }
 }
 
@@ -104,7 +105,6 @@ public:
     evaluator(const program& p, rt::host& h, const output_sink& out, const limits& lim)
         : p_(p), host_(h), out_(out), lim_(lim), vars_(p.variables.size()) {}
 
-
     evaluator(const evaluator&) = delete;
     evaluator& operator=(const evaluator&) = delete;
 
@@ -120,10 +120,10 @@ public:
         } else {
             tick(s.pos);
             switch (s.kind) {
-                case statement_kind::call: eval(root(s, 0)); break;
-                case statement_kind::assign: assign(s.slot, eval(root(s, 0))); break;
-                case statement_kind::print: print(s); break;
-                case statement_kind::constant_call: break;
+            case statement_kind::call: eval(root(s, 0)); break;
+            case statement_kind::assign: assign(s.slot, eval(root(s, 0))); break;
+            case statement_kind::print: print(s); break;
+            case statement_kind::constant_call: break;
             }
         }
         // A signal during a library call stops its pacing, so the call ends early and nothing
@@ -168,9 +168,19 @@ private:
 
     const std::string& var_name(std::uint32_t slot) const { return p_.variables[slot]; }
 
+    // A slip of the name of a variable that has a value by now, as ", did you mean 'total'?".
+    std::string near_variable(std::uint32_t slot) const {
+        std::vector<std::string_view> set;
+        for (std::uint32_t k = 0; k < p_.variables.size(); ++k)
+            if (k != slot && vars_[k]) set.push_back(p_.variables[k]);
+        const auto near = near_name(var_name(slot), set);
+        return near ? ", did you mean '" + std::string(*near) + "'?" : std::string();
+    }
+
     const rt::variable& assigned(const node& n) {
         const rt::variable& v = vars_[n.index];
-        if (!v) fail(n.pos, "variable '" + var_name(n.index) + "' is used before it is assigned");
+        if (!v)
+            fail(n.pos, "variable '" + var_name(n.index) + "' is used before it is assigned" + near_variable(n.index));
         return v;
     }
 
@@ -191,31 +201,31 @@ private:
         if (n.kind == node_kind::skipped) return {};  // it has no position to stop at
         tick(n.pos);
         switch (n.kind) {
-            case node_kind::skipped:
-            case node_kind::number: return rt::value::num(n.number());
-            case node_kind::string: return rt::value(p_.strings.borrow(n.index));
-            case node_kind::logical: return rt::value(n.index != 0);
-            case node_kind::nil: return {};
-            case node_kind::variable: return *assigned(n);
-            case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
-            case node_kind::array: return array(n);
-            case node_kind::call: return call(n);
-            case node_kind::negate: {
-                const rt::value v = eval(p_.child(n, 0));
-                const double* d = v.as_number();
-                if (!d) fail(n.pos, std::string("unary '-' needs a number, not ") + rt::type_name(v));
-                return rt::value::num(-*d);
+        case node_kind::skipped:
+        case node_kind::number: return rt::value::num(n.number());
+        case node_kind::string: return rt::value(p_.strings.borrow(n.index));
+        case node_kind::logical: return rt::value(n.index != 0);
+        case node_kind::nil: return {};
+        case node_kind::variable: return *assigned(n);
+        case node_kind::by_ref: return rt::value(rt::reference{assigned(n)});
+        case node_kind::array: return array(n);
+        case node_kind::call: return call(n);
+        case node_kind::negate: {
+            const rt::value v = eval(p_.child(n, 0));
+            const double* d = v.as_number();
+            if (!d) fail(n.pos, std::string("unary '-' needs a number, not ") + rt::type_name(v));
+            return rt::value::num(-*d);
+        }
+        case node_kind::chain: {
+            rt::value acc = eval(p_.child(n, 0));
+            for (std::uint32_t k = 1; k < n.count; ++k) {
+                const node& a = p_.child(n, k);
+                tick(a.pos);
+                acc = apply(a, acc, eval(p_.child(a, 0)));
             }
-            case node_kind::chain: {
-                rt::value acc = eval(p_.child(n, 0));
-                for (std::uint32_t k = 1; k < n.count; ++k) {
-                    const node& a = p_.child(n, k);
-                    tick(a.pos);
-                    acc = apply(a, acc, eval(p_.child(a, 0)));
-                }
-                return acc;
-            }
-            case node_kind::apply: break;
+            return acc;
+        }
+        case node_kind::apply: break;
         }
         fail(n.pos, "internal error: misplaced operator");
     }
@@ -228,7 +238,8 @@ private:
             const rt::string_value* t = b.as_string();
             if (s && t) {
                 if (s->size() + t->size() > rt::max_string_size)
-                    fail(op.pos, "'+' would build a string longer than " + std::to_string(rt::max_string_size) + " bytes");
+                    fail(op.pos,
+                         "'+' would build a string longer than " + std::to_string(rt::max_string_size) + " bytes");
                 std::string joined;
                 joined.reserve(s->size() + t->size());
                 joined.append(s->view()).append(t->view());
@@ -244,11 +255,11 @@ private:
             fail(op.pos, std::string(op_name(op.op)) + " needs two numbers, not " + rt::type_name(a) + " and " +
                              rt::type_name(b));
         switch (op.op) {
-            case '-': return rt::value::num(*x - *y);
-            case '*': return rt::value::num(*x * *y);
-            default:
-                if (*y == 0) fail(op.pos, "division by zero");
-                return rt::value::num(*x / *y);
+        case '-': return rt::value::num(*x - *y);
+        case '*': return rt::value::num(*x * *y);
+        default:
+            if (*y == 0) fail(op.pos, "division by zero");
+            return rt::value::num(*x / *y);
         }
     }
 
@@ -260,8 +271,7 @@ private:
             elems.push_back(eval(p_.child(n, k)));
             depth = std::max(depth, 1 + depth_of(elems.back()));
         }
-        if (depth > max_nesting)
-            fail(n.pos, "arrays nested more than " + std::to_string(max_nesting) + " levels deep");
+        if (depth > max_nesting) fail(n.pos, "arrays nested more than " + std::to_string(max_nesting) + " levels deep");
         auto a = std::make_shared<rt::array>(std::move(elems));
         // A freed array's address may come back for a new one: the entry is replaced.
         depth_.insert_or_assign(a.get(), depth);
@@ -277,19 +287,19 @@ private:
             // Literals, most arguments, go onto the stack in place.
             const node& a = p_.child(n, k);
             switch (a.kind) {
-                case node_kind::skipped: args_.emplace_back(); break;
-                case node_kind::number:
-                    tick(a.pos);
-                    args_.emplace_back(a.number());
-                    break;
-                case node_kind::string:
-                    tick(a.pos);
-                    args_.emplace_back(p_.strings.borrow(a.index));
-                    break;
-                default: {
-                    rt::value v = eval(a);
-                    args_.push_back(std::move(v));
-                }
+            case node_kind::skipped: args_.emplace_back(); break;
+            case node_kind::number:
+                tick(a.pos);
+                args_.emplace_back(a.number());
+                break;
+            case node_kind::string:
+                tick(a.pos);
+                args_.emplace_back(p_.strings.borrow(a.index));
+                break;
+            default: {
+                rt::value v = eval(a);
+                args_.push_back(std::move(v));
+            }
             }
         }
         return invoke(p_.callees[n.index], n.pos, frame.items(), [&](std::uint32_t k) {
@@ -321,12 +331,12 @@ private:
                 continue;
             }
             switch (c.kind()) {
-                case constant_kind::skipped: ::new (out + k) rt::value(); continue;
-                case constant_kind::nil: ::new (out + k) rt::value(); break;
-                case constant_kind::logical: ::new (out + k) rt::value(c.payload != 0); break;
-                case constant_kind::whole: ::new (out + k) rt::value(static_cast<double>(c.payload)); break;
-                case constant_kind::number: ::new (out + k) rt::value(p_.numbers[c.payload]); break;
-                case constant_kind::string: ::new (out + k) rt::value(p_.strings.borrow(c.payload)); break;
+            case constant_kind::skipped: ::new (out + k) rt::value(); continue;
+            case constant_kind::nil: ::new (out + k) rt::value(); break;
+            case constant_kind::logical: ::new (out + k) rt::value(c.payload != 0); break;
+            case constant_kind::whole: ::new (out + k) rt::value(static_cast<double>(c.payload)); break;
+            case constant_kind::number: ::new (out + k) rt::value(p_.numbers[c.payload]); break;
+            case constant_kind::string: ::new (out + k) rt::value(p_.strings.borrow(c.payload)); break;
             }
             ++steps;
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "hints.hpp"
 #include "pc/cp437.hpp"
 
 namespace scrfx::script {
@@ -32,8 +33,10 @@ utf8_char decode_utf8(std::string_view s, std::size_t i) {
     char32_t cp = 0;
     unsigned lo = 0x80, hi = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF) len = 2, cp = b0 & 0x1F;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) len = 3, cp = b0 & 0x0F, lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
-    else if (b0 >= 0xF0 && b0 <= 0xF4) len = 4, cp = b0 & 0x07, lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        len = 3, cp = b0 & 0x0F, lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        len = 4, cp = b0 & 0x07, lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
     else return {0, 1, false};
     for (int k = 1; k < len; ++k) {
         const unsigned c = b(static_cast<std::size_t>(k));
@@ -204,6 +207,8 @@ void lexer::step() {
             emit(token_kind::logical, p).logical = v == 'T';
             return;
         }
+        for (std::string_view op : {".AND.", ".OR.", ".NOT."})
+            if (starts_with_word(op)) return fail_line(p, not_in_language("'" + std::string(op) + "'"));
         return fail_line(p, "unexpected '.'; the logical values are .T. and .F.");
     }
     if (c == ':') {
@@ -215,31 +220,50 @@ void lexer::step() {
         }
         return fail_line(p, "unexpected ':'; assignment is written ':='");
     }
+    if (const std::string_view op = missing_operator(); !op.empty())
+        return fail_line(p, not_in_language("'" + std::string(op) + "'"));
     token_kind k;
     switch (c) {
-        case '(': k = token_kind::lparen; break;
-        case ')': k = token_kind::rparen; break;
-        case '{': k = token_kind::lbrace; break;
-        case '}': k = token_kind::rbrace; break;
-        case ',': k = token_kind::comma; break;
-        case '=': k = token_kind::equals; break;
-        case '+': k = token_kind::plus; break;
-        case '-': k = token_kind::minus; break;
-        case '*': k = token_kind::star; break;
-        case '/': k = token_kind::slash; break;
-        case '@': k = token_kind::at; break;
-        case '?': k = token_kind::question; break;
-        case ';':
-            if (continue_line()) return;
-            return fail_line(p, "unexpected ';'; a ';' continues a statement only at the end of a line");
-        default: {
-            const decoded d = current();
-            if (!d.ok) return invalid_utf8();
-            return fail_line(p, "unexpected character " + describe_char(d));
-        }
+    case '(': k = token_kind::lparen; break;
+    case ')': k = token_kind::rparen; break;
+    case '{': k = token_kind::lbrace; break;
+    case '}': k = token_kind::rbrace; break;
+    case ',': k = token_kind::comma; break;
+    case '=': k = token_kind::equals; break;
+    case '+': k = token_kind::plus; break;
+    case '-': k = token_kind::minus; break;
+    case '*': k = token_kind::star; break;
+    case '/': k = token_kind::slash; break;
+    case '@': k = token_kind::at; break;
+    case '?': k = token_kind::question; break;
+    case ';':
+        if (continue_line()) return;
+        return fail_line(p, "unexpected ';'; a ';' continues a statement only at the end of a line");
+    default: {
+        const decoded d = current();
+        if (!d.ok) return invalid_utf8();
+        return fail_line(p, "unexpected character " + describe_char(d));
+    }
     }
     advance(1);
     emit(k, p);
+}
+
+// The comparison, index, macro and code block operators of xBase at the current byte, longest
+// first, or "": a line that uses one is told the language has none, not that a byte is odd.
+std::string_view lexer::missing_operator() const {
+    static constexpr std::string_view ops[] = {"==", "!=", "<>", "<=", ">=", "<", ">", "!",
+                                               "#",  "$",  "%",  "^",  "[",  "]", "|", "&"};
+    for (std::string_view op : ops)
+        if (src_.substr(i_, op.size()) == op) return op;
+    return {};
+}
+
+// True when the text from the current byte starts with `word`, ignoring case.
+bool lexer::starts_with_word(std::string_view word) const {
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (ascii_upper(static_cast<char>(byte(k))) != word[k]) return false;
+    return true;
 }
 
 // A ';' with nothing after it on its line but blanks or a comment joins the next line to the
@@ -263,7 +287,8 @@ void lexer::identifier(position p) {
     const std::size_t start = i_;
     while (is_ident_char(byte())) advance(1);
     const std::string_view text = src_.substr(start, i_ - start);
-    const bool is_nil = text.size() == 3 && ascii_upper(text[0]) == 'N' && ascii_upper(text[1]) == 'I' && ascii_upper(text[2]) == 'L';
+    const bool is_nil =
+        text.size() == 3 && ascii_upper(text[0]) == 'N' && ascii_upper(text[1]) == 'I' && ascii_upper(text[2]) == 'L';
     emit(is_nil ? token_kind::nil : token_kind::identifier, p, text);
 }
 
@@ -292,8 +317,7 @@ void lexer::number(position p) {
             while (is_digit(byte())) advance(1);
         }
     }
-    if (is_ident_char(byte()) || (byte() == '.' && is_digit(byte(1))))
-        return fail_line(p, "malformed number");
+    if (is_ident_char(byte()) || (byte() == '.' && is_digit(byte(1)))) return fail_line(p, "malformed number");
     if (whole && i_ - start <= 15) {
         emit(token_kind::number, p).number = static_cast<double>(n);
         return;
@@ -357,27 +381,27 @@ lex_result lex(std::string_view source, std::string_view filename, source_encodi
 
 std::string describe(const token& t) {
     switch (t.kind) {
-        case token_kind::end_of_line: return "end of line";
-        case token_kind::end_of_file: return "end of file";
-        case token_kind::bad: return "unreadable text";
-        case token_kind::identifier: return "'" + t.text + "'";
-        case token_kind::nil: return "NIL";
-        case token_kind::number: return "a number";
-        case token_kind::string: return "a string";
-        case token_kind::logical: return t.logical ? ".T." : ".F.";
-        case token_kind::lparen: return "'('";
-        case token_kind::rparen: return "')'";
-        case token_kind::lbrace: return "'{'";
-        case token_kind::rbrace: return "'}'";
-        case token_kind::comma: return "','";
-        case token_kind::assign: return "':='";
-        case token_kind::equals: return "'='";
-        case token_kind::plus: return "'+'";
-        case token_kind::minus: return "'-'";
-        case token_kind::star: return "'*'";
-        case token_kind::slash: return "'/'";
-        case token_kind::at: return "'@'";
-        case token_kind::question: return "'?'";
+    case token_kind::end_of_line: return "end of line";
+    case token_kind::end_of_file: return "end of file";
+    case token_kind::bad: return "unreadable text";
+    case token_kind::identifier: return "'" + t.text + "'";
+    case token_kind::nil: return "NIL";
+    case token_kind::number: return "a number";
+    case token_kind::string: return "a string";
+    case token_kind::logical: return t.logical ? ".T." : ".F.";
+    case token_kind::lparen: return "'('";
+    case token_kind::rparen: return "')'";
+    case token_kind::lbrace: return "'{'";
+    case token_kind::rbrace: return "'}'";
+    case token_kind::comma: return "','";
+    case token_kind::assign: return "':='";
+    case token_kind::equals: return "'='";
+    case token_kind::plus: return "'+'";
+    case token_kind::minus: return "'-'";
+    case token_kind::star: return "'*'";
+    case token_kind::slash: return "'/'";
+    case token_kind::at: return "'@'";
+    case token_kind::question: return "'?'";
     }
     return "a token";
 }

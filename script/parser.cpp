@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "hints.hpp"
 #include "script/lexer.hpp"
 #include "stack_frame.hpp"
 
@@ -132,7 +133,8 @@ private:
     }
 
     std::uint32_t slot(const token& name) {
-        const auto [it, fresh] = slots_.try_emplace(name_key(name.text), static_cast<std::uint32_t>(prog_.variables.size()));
+        const auto [it, fresh] =
+            slots_.try_emplace(name_key(name.text), static_cast<std::uint32_t>(prog_.variables.size()));
         if (fresh) prog_.variables.push_back(name.text);
         return it->second;
     }
@@ -167,6 +169,9 @@ private:
             return add_statement(statement_kind::print, pos, 0, values.items());
         }
         if (at(token_kind::identifier)) {
+            // DO WHILE, IF x, FOR i := 1 TO n: xBase the language leaves to its host.
+            if (is_control_word(cur().text) && next().kind != token_kind::assign)
+                fail(cur(), not_in_language("'" + cur().text + "'"));
             if (next().kind == token_kind::assign) {
                 const std::uint32_t target = slot(cur());
                 take();
@@ -236,27 +241,26 @@ private:
         const token& t = cur();
         std::uint32_t id = 0;
         switch (t.kind) {
-            case token_kind::number: id = number(t.pos, t.number); break;
-            case token_kind::string: id = leaf(node_kind::string, t.pos, add_string(t)); break;
-            case token_kind::logical: id = leaf(node_kind::logical, t.pos, t.logical ? 1 : 0); break;
-            case token_kind::nil: id = leaf(node_kind::nil, t.pos, 0); break;
-            case token_kind::identifier: {
-                if (next().kind == token_kind::lparen) return call();
-                id = leaf(node_kind::variable, t.pos, slot(t));
-                break;
-            }
-            case token_kind::lparen: {
-                nesting guard(*this, t);
-                take();
-                const std::uint32_t inner = expression();
-                if (!at(token_kind::rparen)) fail(cur(), "expected ')', found " + describe(cur()));
-                take();
-                return inner;
-            }
-            case token_kind::lbrace: return array();
-            case token_kind::at:
-                fail(t, "'@' passes a variable by reference and may stand only as a call argument");
-            default: fail(t, "expected an expression, found " + describe(t));
+        case token_kind::number: id = number(t.pos, t.number); break;
+        case token_kind::string: id = leaf(node_kind::string, t.pos, add_string(t)); break;
+        case token_kind::logical: id = leaf(node_kind::logical, t.pos, t.logical ? 1 : 0); break;
+        case token_kind::nil: id = leaf(node_kind::nil, t.pos, 0); break;
+        case token_kind::identifier: {
+            if (next().kind == token_kind::lparen) return call();
+            id = leaf(node_kind::variable, t.pos, slot(t));
+            break;
+        }
+        case token_kind::lparen: {
+            nesting guard(*this, t);
+            take();
+            const std::uint32_t inner = expression();
+            if (!at(token_kind::rparen)) fail(cur(), "expected ')', found " + describe(cur()));
+            take();
+            return inner;
+        }
+        case token_kind::lbrace: return array();
+        case token_kind::at: fail(t, "'@' passes a variable by reference and may stand only as a call argument");
+        default: fail(t, "expected an expression, found " + describe(t));
         }
         take();
         return id;
@@ -355,26 +359,25 @@ private:
             t.pos.column > static_cast<int>(constant::max_column))
             return false;
         switch (t.kind) {
-            case token_kind::number:
-                // Literals are never negative; NaN fails the range check. Converted to 32 bits
-                // and back, a whole number is itself.
-                if (t.number >= 0 && t.number <= 4294967295.0 &&
-                    static_cast<double>(static_cast<std::uint32_t>(t.number)) == t.number) {
-                    prog_.constants.emplace_back(constant_kind::whole, t.pos.column,
-                                                 static_cast<std::uint32_t>(t.number));
-                } else {
-                    prog_.constants.emplace_back(constant_kind::number, t.pos.column,
-                                                 static_cast<std::uint32_t>(prog_.numbers.size()));
-                    prog_.numbers.push_back(t.number);
-                }
-                break;
-            case token_kind::string:
-                prog_.constants.emplace_back(constant_kind::string, t.pos.column, add_string(t));
-                break;
-            case token_kind::logical:
-                prog_.constants.emplace_back(constant_kind::logical, t.pos.column, t.logical ? 1 : 0);
-                break;
-            default: prog_.constants.emplace_back(constant_kind::nil, t.pos.column, 0); break;
+        case token_kind::number:
+            // Literals are never negative; NaN fails the range check. Converted to 32 bits
+            // and back, a whole number is itself.
+            if (t.number >= 0 && t.number <= 4294967295.0 &&
+                static_cast<double>(static_cast<std::uint32_t>(t.number)) == t.number) {
+                prog_.constants.emplace_back(constant_kind::whole, t.pos.column, static_cast<std::uint32_t>(t.number));
+            } else {
+                prog_.constants.emplace_back(constant_kind::number, t.pos.column,
+                                             static_cast<std::uint32_t>(prog_.numbers.size()));
+                prog_.numbers.push_back(t.number);
+            }
+            break;
+        case token_kind::string:
+            prog_.constants.emplace_back(constant_kind::string, t.pos.column, add_string(t));
+            break;
+        case token_kind::logical:
+            prog_.constants.emplace_back(constant_kind::logical, t.pos.column, t.logical ? 1 : 0);
+            break;
+        default: prog_.constants.emplace_back(constant_kind::nil, t.pos.column, 0); break;
         }
         take();
         return true;
@@ -386,12 +389,12 @@ private:
             const constant c = prog_.constants[k];
             const position pos{line, c.column()};
             switch (c.kind()) {
-                case constant_kind::skipped: args.add(skipped_); break;
-                case constant_kind::nil: args.add(leaf(node_kind::nil, pos, 0)); break;
-                case constant_kind::logical: args.add(leaf(node_kind::logical, pos, c.payload)); break;
-                case constant_kind::whole: args.add(number(pos, static_cast<double>(c.payload))); break;
-                case constant_kind::number: args.add(number(pos, prog_.numbers[c.payload])); break;
-                case constant_kind::string: args.add(leaf(node_kind::string, pos, c.payload)); break;
+            case constant_kind::skipped: args.add(skipped_); break;
+            case constant_kind::nil: args.add(leaf(node_kind::nil, pos, 0)); break;
+            case constant_kind::logical: args.add(leaf(node_kind::logical, pos, c.payload)); break;
+            case constant_kind::whole: args.add(number(pos, static_cast<double>(c.payload))); break;
+            case constant_kind::number: args.add(number(pos, prog_.numbers[c.payload])); break;
+            case constant_kind::string: args.add(leaf(node_kind::string, pos, c.payload)); break;
             }
         }
         prog_.constants.erase(prog_.constants.begin() + first, prog_.constants.end());
@@ -402,8 +405,8 @@ private:
     bool lone_operand() const {
         const token_kind k = cur().kind, after = next().kind;
         if (after != token_kind::comma && after != token_kind::rparen) return false;
-        return k == token_kind::number || k == token_kind::string || k == token_kind::logical ||
-               k == token_kind::nil || k == token_kind::identifier;
+        return k == token_kind::number || k == token_kind::string || k == token_kind::logical || k == token_kind::nil ||
+               k == token_kind::identifier;
     }
 
     // A left-out argument passes NIL and still counts; @name passes the variable itself.
@@ -428,18 +431,24 @@ private:
         const auto found = callee_ids_.find(name.text);
         if (found != callee_ids_.end()) {
             const callee& c = prog_.callees[found->second];
-            if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, "unknown function " + name.text});
+            if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, unknown_function(name.text)});
             return found->second;
         }
         callee c;
         c.name = name.text;
         c.library = rt::host::find(name.text);
         if (!c.library) c.builtin = rt::find_builtin(name.text);
-        if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, "unknown function " + name.text});
+        if (!c.library && !c.builtin) errors_.push_back({file_, name.pos, unknown_function(name.text)});
         prog_.callees.push_back(std::move(c));
         const auto id = static_cast<std::uint32_t>(prog_.callees.size() - 1);
         callee_ids_.emplace(name.text, id);
         return id;
+    }
+
+    // IIF(c, a, b) and IF(c, a, b) are conditions too, and no slip of a function name.
+    static std::string unknown_function(const std::string& name) {
+        if (is_control_word(name)) return not_in_language("'" + name + "'");
+        return "unknown function " + name + did_you_mean(name);
     }
 
     lexer& in_;

@@ -27,7 +27,11 @@ private:
 };
 
 front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int in_fd)
-    : screen_(screen), options_(options), session_(out_fd, in_fd, options.also_on_interrupt), writer_(options.colours, caps_from_environment()), out_(out_fd) {
+    : screen_(screen),
+      options_(options),
+      session_(out_fd, in_fd),
+      writer_(options.colours, caps_from_environment()),
+      out_(out_fd) {
     title_ = options_.name.empty() ? std::string("scrfx") : "scrfx \xE2\x80\x94 " + options_.name;
     fit();
     observer_ = std::make_unique<observer>(*this);

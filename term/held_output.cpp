@@ -98,7 +98,8 @@ std::optional<std::string> held_output::write_to(std::FILE* out) {
             part.append(buf, static_cast<std::size_t>(n));
             const std::size_t whole = part.rfind('\n') + 1;  // 0 when no line ends in it yet
             if (whole == 0) continue;
-            unread -= static_cast<std::size_t>(std::count(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(whole), '\n'));
+            unread -= static_cast<std::size_t>(
+                std::count(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(whole), '\n'));
             if (std::fwrite(part.data(), 1, whole, out) != whole) out_error = errno;
             part.erase(0, whole);
         }

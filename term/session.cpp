@@ -11,6 +11,7 @@
 
 #include <scrfx/scrfx.h>
 
+#include "os/signals.hpp"
 #include "term/writer.hpp"
 
 namespace scrfx::term {
@@ -34,19 +35,18 @@ std::optional<live_refusal> check_live(int out_fd, terminal_size* size) noexcept
 
 std::string too_small_message(terminal_size have) {
     return "the terminal is " + std::to_string(have.cols) + "\xC3\x97" + std::to_string(have.rows) +
-           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97" "25";
+           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97"
+           "25";
 }
 
 namespace {
 
 // Process-wide state of the one session, for the signal handlers. Only async-signal-safe work
-// touches it from a handler: write(2), tcsetattr(3), sigaction(2), raise(3).
+// touches it from a handler: write(2), tcsetattr(3).
 volatile std::sig_atomic_t g_owned = 0;      // the terminal is in the live view's modes
 volatile std::sig_atomic_t g_taken = 0;      // how often it was taken, to see a take meanwhile
 volatile std::sig_atomic_t g_suspended = 0;  // given back for a stop (Ctrl-Z)
-volatile std::sig_atomic_t g_interrupt = 0;
 volatile std::sig_atomic_t g_repaint = 0;
-void (*g_interrupt_hook)() noexcept = nullptr;
 bool g_open = false;
 int g_out = -1;
 int g_in = -1;
@@ -54,14 +54,6 @@ bool g_have_modes = false;
 bool g_titles = false;  // the terminal takes a title
 termios g_saved{};
 termios g_live{};
-
-// SIGTERM, SIGHUP and SIGQUIT ask the program to stop, as Ctrl-C does, so the script's printed
-// lines are not lost.
-constexpr int k_stopping[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int k_fatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int k_handled[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT,
-                             SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction g_previous[std::size(k_handled)];
 
 void take_terminal() noexcept {
     if (g_have_modes) ::tcsetattr(g_in, TCSANOW, &g_live);
@@ -85,92 +77,32 @@ void give_back_terminal() noexcept {
     }
 }
 
-void set_handler(int sig, void (*fn)(int), int flags) noexcept {
-    struct sigaction sa{};
-    sa.sa_handler = fn;
-    sa.sa_flags = flags;  // no SA_RESTART: a key wait must see the signal
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(sig, &sa, nullptr);
-}
-
-void on_fatal(int sig) {
-    const int saved_errno = errno;
-    give_back_terminal();
-    // The handler was installed with SA_RESETHAND and SA_NODEFER: this raise takes the default
-    // action (end, or core dump) with the terminal already usable again.
-    ::raise(sig);
-    errno = saved_errno;
-}
-
-void on_interrupt(int sig) {
-    if (g_interrupt) {
-        // A second Ctrl-C: the script did not stop in time, so stop the program.
-        give_back_terminal();
-        set_handler(sig, SIG_DFL, 0);
-        ::raise(sig);
-        return;
-    }
-    g_interrupt = 1;
-    if (g_interrupt_hook) g_interrupt_hook();
-}
-
-void on_stop(int) {
-    const int saved_errno = errno;
+bool suspend_terminal() noexcept {
     // Already given back (the view is ending): a continue must not take it again.
     const bool owned = g_owned != 0;
     give_back_terminal();
     g_suspended = owned;
-    set_handler(SIGTSTP, SIG_DFL, 0);
-    sigset_t tstp;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-    ::raise(SIGTSTP);  // stops here until SIGCONT
-    // Continued: SIGCONT's handler has normally taken the terminal back already. A stop that
-    // the system discarded (an orphaned process group) lands here without one.
-    if (g_suspended) {
-        g_suspended = 0;
-        take_terminal();
-        g_repaint = 1;
-    }
-    set_handler(SIGTSTP, &on_stop, 0);
-    errno = saved_errno;
+    return owned;
 }
 
-void on_continue(int) {
-    const int saved_errno = errno;
-    if (g_suspended) {
-        g_suspended = 0;
-        take_terminal();
-        g_repaint = 1;
-    }
-    errno = saved_errno;
+void resume_terminal() noexcept {
+    if (!g_suspended) return;
+    g_suspended = 0;
+    take_terminal();
+    g_repaint = 1;
 }
 
-void on_resize(int) { g_repaint = 1; }
+void note_resize() noexcept { g_repaint = 1; }
 
-void install_handlers() noexcept {
-    for (std::size_t k = 0; k < std::size(k_handled); ++k) ::sigaction(k_handled[k], nullptr, &g_previous[k]);
-    for (int sig : k_stopping) set_handler(sig, &on_interrupt, 0);
-    set_handler(SIGTSTP, &on_stop, 0);
-    set_handler(SIGCONT, &on_continue, 0);
-    set_handler(SIGWINCH, &on_resize, 0);
-    for (int sig : k_fatal) set_handler(sig, &on_fatal, SA_RESETHAND | SA_NODEFER);
-}
-
-void remove_handlers() noexcept {
-    for (std::size_t k = 0; k < std::size(k_handled); ++k) ::sigaction(k_handled[k], &g_previous[k], nullptr);
-}
+constexpr os::terminal_hooks k_hooks{&give_back_terminal, &suspend_terminal, &resume_terminal, &note_resize};
 
 }  // namespace
 
-session::session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept) : out_fd_(out_fd), in_fd_(in_fd) {
+session::session(int out_fd, int in_fd) : out_fd_(out_fd), in_fd_(in_fd) {
     if (g_open) throw std::logic_error("a terminal session is open already");
     g_open = true;
-    g_interrupt_hook = also_on_interrupt;
     g_out = out_fd;
     g_in = in_fd;
-    g_interrupt = 0;
     g_repaint = 0;
     g_suspended = 0;
     g_have_modes = ::isatty(in_fd) && ::tcgetattr(in_fd, &g_saved) == 0;
@@ -183,20 +115,19 @@ session::session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept) : 
         g_live.c_cc[VMIN] = 1;
         g_live.c_cc[VTIME] = 0;
     }
-    install_handlers();
+    os::set_terminal_hooks(&k_hooks);
     take_terminal();
 }
 
 session::~session() {
     restore();
-    remove_handlers();
-    g_interrupt_hook = nullptr;
+    os::set_terminal_hooks(nullptr);
     g_open = false;
 }
 
 void session::restore() noexcept { give_back_terminal(); }
 
-const volatile std::sig_atomic_t* session::interrupt_flag() noexcept { return &g_interrupt; }
+const volatile std::sig_atomic_t* session::interrupt_flag() noexcept { return os::stop_flag(); }
 
 bool takes_title(const char* term) noexcept {
     // The Linux console reads ESC ] as the start of a palette change and prints the rest.
@@ -226,7 +157,7 @@ void session::set_title(std::string_view text) {
     write_all(out_fd_, out);
 }
 
-bool session::interrupted() noexcept { return g_interrupt != 0; }
+bool session::interrupted() noexcept { return os::stop_requested(); }
 
 bool session::take_repaint() noexcept {
     if (!g_repaint) return false;

@@ -86,7 +86,8 @@ void frame_writer::clear(page_view page) {
             return !s.blink && !s.underline && !s.reverse && !s.hidden;
         };
         for (unsigned a = 0; a < count.size(); ++a)
-            if (count[a] != 0 && (!blank || count[a] > count[*blank]) && clears_as(a)) blank = static_cast<std::uint8_t>(a);
+            if (count[a] != 0 && (!blank || count[a] > count[*blank]) && clears_as(a))
+                blank = static_cast<std::uint8_t>(a);
         if (blank) {
             const style s = style_for(*blank, colours_, display_);
             append_sgr_change(out_, nullptr, s);

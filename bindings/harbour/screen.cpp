@@ -142,17 +142,17 @@ void copy_row(screen& s, int r, int lo, int last) noexcept {
         for (int c = lo; c <= last; ++c) {
             HB_SCREENCELL& cell = row[c];
             switch (parts[c]) {
-                case SCRFX_CELL_BOTH:
-                    cell.c.usChar = s.chars[cells[2 * c]];
-                    cell.c.bColor = cells[2 * c + 1];
-                    cell.c.bAttr = 0;
-                    break;
-                case SCRFX_CELL_ATTR: cell.c.bColor = cells[2 * c + 1]; break;
-                case SCRFX_CELL_CHAR:
-                    cell.c.usChar = s.chars[cells[2 * c]];
-                    cell.c.bAttr = static_cast<HB_BYTE>(cell.c.bAttr & ~HB_GT_ATTR_BOX);
-                    break;
-                default: break;
+            case SCRFX_CELL_BOTH:
+                cell.c.usChar = s.chars[cells[2 * c]];
+                cell.c.bColor = cells[2 * c + 1];
+                cell.c.bAttr = 0;
+                break;
+            case SCRFX_CELL_ATTR: cell.c.bColor = cells[2 * c + 1]; break;
+            case SCRFX_CELL_CHAR:
+                cell.c.usChar = s.chars[cells[2 * c]];
+                cell.c.bAttr = static_cast<HB_BYTE>(cell.c.bAttr & ~HB_GT_ATTR_BOX);
+                break;
+            default: break;
             }
         }
         gt->pLines[r] = HB_TRUE;

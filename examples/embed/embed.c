@@ -164,8 +164,8 @@ static int call_by_name(const char* name, const struct arg* args, int count) {
 
 int main(void) {
     static struct screen screen;
-    const scrfx_host_ops host_ops = {&current, param_count, param_type, array_elem_type, param_str,
-                                     param_strlen, param_int, return_str, return_int};
+    const scrfx_host_ops host_ops = {&current,     param_count, param_type, array_elem_type, param_str,
+                                     param_strlen, param_int,   return_str, return_int};
     const scrfx_screen_ops screen_ops = {&screen, video_mode, segment_page, NULL, changed, NULL, 0};
     int ok = 1;
 

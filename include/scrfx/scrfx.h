@@ -83,12 +83,12 @@ int scrfx_version(void);
    reports the failure after the library function returns. */
 
 /* Type codes of param_type and array_elem_type. */
-#define SCRFX_TYPE_NONE 0      /* NIL, a missing parameter, and every type not listed */
+#define SCRFX_TYPE_NONE 0 /* NIL, a missing parameter, and every type not listed */
 #define SCRFX_TYPE_CHAR 1
 #define SCRFX_TYPE_NUMERIC 2
 #define SCRFX_TYPE_LOGICAL 4
 #define SCRFX_TYPE_DATE 8
-#define SCRFX_TYPE_BY_REF 32   /* added to the value's code when passed by reference */
+#define SCRFX_TYPE_BY_REF 32 /* added to the value's code when passed by reference */
 #define SCRFX_TYPE_ARRAY 512
 
 typedef struct scrfx_host_ops {

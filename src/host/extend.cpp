@@ -27,9 +27,7 @@ int host_param_type(int n) noexcept {
     return g_host ? g_host->param_type(g_host->ctx, n) : type_none;
 }
 
-int host_array_elem_type(int n, int i) noexcept {
-    return g_host ? g_host->array_elem_type(g_host->ctx, n, i) : 0;
-}
+int host_array_elem_type(int n, int i) noexcept { return g_host ? g_host->array_elem_type(g_host->ctx, n, i) : 0; }
 
 const char* host_param_str(int n, int i) noexcept { return detail::param_str(n, i); }
 

@@ -22,10 +22,8 @@ void ATT() noexcept {
     }
 
     if (!page || !clip_to_page(r)) return;
-    if (fill)
-        paint_both(page, r, ch, attr);
-    else
-        paint_attr(page, r, attr);
+    if (fill) paint_both(page, r, ch, attr);
+    else paint_attr(page, r, attr);
 }
 
 }  // namespace scrfx

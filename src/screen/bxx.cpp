@@ -20,7 +20,8 @@ void put_rect(const detail::page_ref& page, detail::rect r, std::uint8_t ch, std
 }
 
 // Columns first..last of one row.
-void put_run(const detail::page_ref& page, word row, word first, word last, std::uint8_t ch, std::uint8_t attr) noexcept {
+void put_run(const detail::page_ref& page, word row, word first, word last, std::uint8_t ch,
+             std::uint8_t attr) noexcept {
     put_rect(page, {row, first, row, last}, ch, attr);
 }
 

@@ -24,8 +24,7 @@ bool animates(word top, word left, word bottom, word right) noexcept {
 
 }  // namespace
 
-void explode_box(word top, word left, word bottom, word right, word attr, double delay,
-                 const char* frame) noexcept {
+void explode_box(word top, word left, word bottom, word right, word attr, double delay, const char* frame) noexcept {
     if (animates(top, left, bottom, right))
         detail::explode_on(detail::call_page(), top, left, bottom, right, attr, delay, frame);
 }

@@ -25,9 +25,17 @@ class implosion {
 public:
     implosion(const detail::page_ref& page, word top, word left, word bottom, word right, const char* saved,
               std::size_t saved_len, sword delay) noexcept
-        : page_(page), top_(top), left_(left), bottom_(bottom), right_(right),
-          rows_(detail::extent(top, bottom)), cols_(detail::extent(left, right)),
-          saved_(saved), saved_len_(saved_len), row_pause_(delay), col_pause_(static_cast<sword>(delay / 2)) {}
+        : page_(page),
+          top_(top),
+          left_(left),
+          bottom_(bottom),
+          right_(right),
+          rows_(detail::extent(top, bottom)),
+          cols_(detail::extent(left, right)),
+          saved_(saved),
+          saved_len_(saved_len),
+          row_pause_(delay),
+          col_pause_(static_cast<sword>(delay / 2)) {}
 
     void run() noexcept {
         for (count k = next_layer(0); k != no_layer; k = next_layer(k + 1)) {
@@ -118,8 +126,9 @@ void restore_at_once(const detail::page_ref& page, word top, word left, word bot
 #endif
         std::memcpy(to, saved + from, 2 * n);
         if (n != 0)
-            detail::changed(page, {static_cast<word>(top + r), left, static_cast<word>(top + r),
-                                   static_cast<word>(left + n - 1)}, SCRFX_CELL_BOTH);
+            detail::changed(
+                page, {static_cast<word>(top + r), left, static_cast<word>(top + r), static_cast<word>(left + n - 1)},
+                SCRFX_CELL_BOTH);
     }
 }
 
@@ -140,10 +149,8 @@ void IMBOX() noexcept {
     // missing saved screen. A rectangle that starts below or right of the page has no cell on it.
     const bool empty = top > bottom || left > right || extent(top, bottom) == 0 || extent(left, right) == 0;
     if (!page || !saved || empty || top >= page_rows || left >= page_cols) return;
-    if (delay <= 0 && zero_pauses_unseen())
-        restore_at_once(page, top, left, bottom, right, saved, saved_len);
-    else
-        implosion(page, top, left, bottom, right, saved, saved_len, delay).run();
+    if (delay <= 0 && zero_pauses_unseen()) restore_at_once(page, top, left, bottom, right, saved, saved_len);
+    else implosion(page, top, left, bottom, right, saved, saved_len, delay).run();
 }
 
 }  // namespace scrfx

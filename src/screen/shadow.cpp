@@ -39,13 +39,12 @@ void fill_strip(const page_ref& page, const int (&box)[4], const strip& s, word 
     if (right > page_cols - 1) right = page_cols - 1;
     if (top > bottom || left > right) return;  // nothing of the strip is on the page
     fill_on(page, static_cast<word>(top), static_cast<word>(left), static_cast<word>(bottom), static_cast<word>(right),
-              attr, 0);
+            attr, 0);
 }
 
 }  // namespace
 
-void draw_shadow(const page_ref& page, word top, word left, word bottom, word right, int position,
-                 word attr) noexcept {
+void draw_shadow(const page_ref& page, word top, word left, word bottom, word right, int position, word attr) noexcept {
     for (const shadow_rule& rule : k_shadows) {
         if (rule.position != position) continue;
         const int box[4] = {top, left, bottom, right};

@@ -104,7 +104,8 @@ TEST(BoundedWork, DrawingCallsWriteAtMostAFewPagesWhateverTheRectangle) {
 TEST(BoundedWork, ImboxWritesAtMostOneCellPerCountedPause) {
     // A saved string long enough for any rectangle, so every position has a source.
     std::vector<bounded_case> cases = worst_rectangles("IMBOX", {rep(131070, 'a'), num(1)});
-    cases.push_back({"more rows than 2 x columns + 1", "IMBOX", {num(0), num(10), num(24), num(12), rep(200, 'b'), num(1)}});
+    cases.push_back(
+        {"more rows than 2 x columns + 1", "IMBOX", {num(0), num(10), num(24), num(12), rep(200, 'b'), num(1)}});
     cases.push_back({"short saved string", "IMBOX", {num(0), num(0), num(30000), num(30000), str("ab"), num(1)}});
     for (const auto& c : cases) {
         const counted n = run(c);

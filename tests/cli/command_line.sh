@@ -4,6 +4,9 @@
 set -uo pipefail
 scrfx=$1
 failures=0
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 for c in run demo help; do
@@ -27,5 +30,13 @@ rc=$?
 [ $rc -eq 1 ] || fail "a syntax error from standard input exits $rc"
 [ "$err" = "<stdin>:1:4: error: expected an expression, found end of line" ] || fail "stdin error reads '$err'"
 [ "$("$scrfx" run - --quiet </dev/null)" = "" ] || fail "an empty standard input is not an empty script"
+
+# A reader that has gone away: the write fails with a message, not a silent death by SIGPIPE.
+for args in "run $here/../script/cases/print_formats.prg --text" "--help"; do
+  # shellcheck disable=SC2086
+  { sleep 0.3; "$scrfx" $args 2>"$work/err"; echo $? >"$work/rc"; } | true
+  [ "$(cat "$work/rc")" = 1 ] || fail "$args into a closed pipe exits $(cat "$work/rc"), not 1"
+  [ "$(cat "$work/err")" = "scrfx: cannot write to standard output" ] || fail "$args into a closed pipe: '$(cat "$work/err")'"
+done
 
 exit $((failures > 0))

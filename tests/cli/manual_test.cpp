@@ -103,6 +103,19 @@ TEST(Manual, EachCommandHasTheOptionsOfItsHelp) {
     EXPECT_EQ(commands_in_manual, commands);
 }
 
+// A reader looks up how to call a command in the SYNOPSIS first: every command is there.
+TEST(Manual, SynopsisListsEveryCommand) {
+    auto sections = manual_sections();
+    std::set<std::string> listed;
+    for (const std::string& line : sections["SYNOPSIS"]) {
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex(R"(\.B scrfx ([a-z]+))"))) listed.insert(m[1]);
+    }
+    std::set<std::string> commands;
+    for (const command_spec& c : command_table()) commands.insert(std::string(c.name));
+    EXPECT_EQ(listed, commands);
+}
+
 TEST(Manual, OptionsSectionDescribesEveryOptionOnce) {
     auto sections = manual_sections();
     std::multiset<std::string> described;

@@ -115,9 +115,13 @@ TEST(Options, PairsThatCannotBothTakeEffectAreRefusedNamingBoth) {
                                  " cannot both take effect: " + std::string(c.reason));
         }
     }
-    for (const auto& [a, b] : std::vector<std::pair<std::string_view, std::string_view>>{
-             {"--text", "--ansi"}, {"--hold", "--no-wait"}, {"--hold", "--no-live"}, {"--no-wait", "--no-live"},
-             {"--blink", "--text"}, {"--text", "--live"}, {"--ansi", "--quiet"}})
+    for (const auto& [a, b] : std::vector<std::pair<std::string_view, std::string_view>>{{"--text", "--ansi"},
+                                                                                         {"--hold", "--no-wait"},
+                                                                                         {"--hold", "--no-live"},
+                                                                                         {"--no-wait", "--no-live"},
+                                                                                         {"--blink", "--text"},
+                                                                                         {"--text", "--live"},
+                                                                                         {"--ansi", "--quiet"}})
         EXPECT_NE(parse({"demo", a, a == "--hold" ? "2" : "--mode=3", b}).error, "") << a << " " << b;
 }
 
@@ -143,7 +147,7 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
         {"run", "a.prg", "--text", "--hold", "3", "--gif", "g"},
         {"run", "a.prg", "--hold", "3", "--no-wait", "--gif", "g"},
         {"run", "a.prg", "--quiet", "--blink", "--png", "p"},  // the blink shows in the pictures
-        {"run", "a.prg", "--live", "--quiet", "--blink"},        // and in the live view
+        {"run", "a.prg", "--live", "--quiet", "--blink"},      // and in the live view
         {"run", "a.prg", "--text", "--blink", "--gif", "g"},
         {"run", "a.prg", "--text", "--text"},  // the same choice twice
         {"demo", "--png", "p", "--font", "f.psf"},
@@ -170,7 +174,8 @@ TEST(Options, ArgumentsInMessagesShowControlBytesEscaped) {
         {{"run", "a.prg", "b\nc"}, "unexpected argument 'b\\x0Ac'"},
         {{"run", "a.prg", "--mode", "7\r"}, "--mode needs a video mode 0 to 255, not '7\\x0D'"},
         {{"run", "a.prg", "--hold=\x7f"}, "--hold needs a number of seconds 0 to 86400, not '\\x7F'"},
-        {{"run", "a.prg", "--step-ns", "\t"}, "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not '\\x09'"},
+        {{"run", "a.prg", "--step-ns", "\t"},
+         "--step-ns needs a whole number of nanoseconds 0 to 1000000000, not '\\x09'"},
         {{"help", "x\x1b[2J"}, "unknown command 'x\\x1B[2J'"},
         {{"run", "a.prg", "--colour\x1b"}, "unknown option '--colour\\x1B'"},
         {{"run", "a.prg", "--mode", "é"}, "--mode needs a video mode 0 to 255, not 'é'"},  // text stays text

@@ -58,10 +58,11 @@ std::uint64_t paced_ns(const std::vector<std::uint8_t>& frames, std::uint64_t st
     return steps * step_ns;
 }
 
-constexpr const char* animated = "ATT(0, 0, 24, 79, 0x17, \"░\")\n"
-                                 "XBXX(5, 10, 15, 60, 0x1F, 3, 0x08, \"\", 1000)\n"
-                                 "PRNT(10, 20, \"done\", 0x4E)\n"
-                                 "XBXX(2, 2, 6, 30, 0x2F, 0, 0, \"\", 600)\n";
+constexpr const char* animated =
+    "ATT(0, 0, 24, 79, 0x17, \"░\")\n"
+    "XBXX(5, 10, 15, 60, 0x1F, 3, 0x08, \"\", 1000)\n"
+    "PRNT(10, 20, \"done\", 0x4E)\n"
+    "XBXX(2, 2, 6, 30, 0x2F, 0, 0, \"\", 600)\n";
 
 TEST_F(Pictures, TheGifRunsAtTheLiveViewsPaceAndEndsOnThePng) {
     options o;
@@ -114,8 +115,9 @@ TEST_F(Pictures, ModeSevenIsMonochrome) {
     options o;
     o.png_path = path("mono.png");
     o.mode = 7;
-    ASSERT_EQ(run("ATT(0, 0, 24, 79, 0x1F, \"M\")\nPRNT(1, 0, \"reverse\", 0x70)\nPRNT(2, 0, \"gone\", 0x00)\n", o).status,
-              exit_ok);
+    ASSERT_EQ(
+        run("ATT(0, 0, 24, 79, 0x1F, \"M\")\nPRNT(1, 0, \"reverse\", 0x70)\nPRNT(2, 0, \"gone\", 0x00)\n", o).status,
+        exit_ok);
     const auto png = test::decode_png(test::read_bytes(o.png_path));
     ASSERT_EQ(png.width, 720u);
     for (std::uint32_t px : png.px) ASSERT_TRUE(px == 0x000000 || px == 0x00AA00 || px == 0x55FF55) << std::hex << px;
@@ -205,11 +207,16 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
         int status;
         std::string err;
     } const cases[] = {
-        {odd, exit_failure, "scrfx: cannot read frames from " + odd + ": its 15 bytes are not a whole number of "
-                            "4004-byte frames (a 32-bit step count and a page each); is it a --frames file?\n"},
-        {empty, exit_failure, "scrfx: " + empty + " holds no frames: the script it recorded never paused, so there "
-                              "is nothing to draw\n"},
-        {path("nosuch"), exit_failure, "scrfx: cannot read frames from " + path("nosuch") + ": No such file or directory\n"},
+        {odd, exit_failure,
+         "scrfx: cannot read frames from " + odd +
+             ": its 15 bytes are not a whole number of "
+             "4004-byte frames (a 32-bit step count and a page each); is it a --frames file?\n"},
+        {empty, exit_failure,
+         "scrfx: " + empty +
+             " holds no frames: the script it recorded never paused, so there "
+             "is nothing to draw\n"},
+        {path("nosuch"), exit_failure,
+         "scrfx: cannot read frames from " + path("nosuch") + ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const outcome r = render(c.frames, o);
@@ -225,7 +232,8 @@ TEST_F(Pictures, ARuntimeErrorKeepsTheScreenAsItStoodThen) {
     options o;
     o.png_path = path("error.png");
     o.gif_path = path("error.gif");
-    const outcome r = run("ATT(0, 0, 24, 79, 0x1F, \"x\")\ns := SAVESCREEN(0, 0, 0, 9)\nRESTSCREEN(0, 0, 0, 8, s)\n", o);
+    const outcome r =
+        run("ATT(0, 0, 24, 79, 0x1F, \"x\")\ns := SAVESCREEN(0, 0, 0, 9)\nRESTSCREEN(0, 0, 0, 8, s)\n", o);
     EXPECT_EQ(r.status, exit_failure);
     EXPECT_NE(r.err.find("test.prg:3:"), std::string::npos) << r.err;
     const auto png = test::decode_png(test::read_bytes(o.png_path));

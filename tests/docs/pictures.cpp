@@ -11,7 +11,8 @@
 // rows and cols are optional inclusive ranges (default the whole page); trailing blanks of each
 // line are dropped. "frame N" shows the page at the Nth pause of the animations (from 1) instead
 // of the final one. Each script runs from the document's folder as `scrfx run SCRIPT --text`,
-// then as `scrfx run SCRIPT --quiet --dump FILE --frames FILE`. Every .prg file in the folder named after the document must have a marker.
+// then as `scrfx run SCRIPT --quiet --dump FILE --frames FILE`. Every .prg file in the folder named after the document
+// must have a marker.
 //
 // usage: docs_pictures SCRFX DOCUMENT.md [--update]
 // With --update (or SCRFX_UPDATE_GOLDENS set and not 0) the blocks are rewritten from the runs.
@@ -49,7 +50,7 @@ struct range {
 struct picture {
     std::string kind, script;
     range rows{0, SCRFX_PAGE_ROWS - 1}, cols{0, SCRFX_PAGE_COLS - 1};
-    int frame = 0;  // 0: the final page
+    int frame = 0;                             // 0: the final page
     std::size_t body_begin = 0, body_end = 0;  // the block's lines, between the fences
     int line = 0;
 };
@@ -123,9 +124,9 @@ std::optional<run_result> run_script(const std::string& scrfx, const fs::path& d
     fs::remove(dump);
     fs::remove(frames);
     // Twice: --dump takes the place of the printed page, and the page is wanted as --text prints it.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"run", script, "--text"},
-                                                 {"run", script, "--quiet", "--dump", dump.string(), "--frames",
-                                                  frames.string()}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"run", script, "--text"},
+          {"run", script, "--quiet", "--dump", dump.string(), "--frames", frames.string()}}) {
         const fs::path to = args.size() == 3 ? out : work / "quiet";
         if (const int rc = run_scrfx(scrfx, dir, args, to); rc != 0) {
             std::cerr << script << ": scrfx exited with " << rc << "\n" << read_file(to);
@@ -150,7 +151,7 @@ std::optional<run_result> run_script(const std::string& scrfx, const fs::path& d
 }
 
 const std::array<const char*, 16> colour_names{
-    "black", "blue", "green", "cyan", "red", "magenta", "brown", "light grey",
+    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
     "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white"};
 
 std::string attribute_name(unsigned a) {
@@ -168,7 +169,8 @@ std::string attribute_map(const std::string& dump, range rows, range cols) {
     std::string map;
     for (int r = rows.first; r <= rows.last; ++r) {
         for (int c = cols.first; c <= cols.last; ++c) {
-            const unsigned a = static_cast<unsigned char>(dump[static_cast<std::size_t>(r * SCRFX_ROW_BYTES + c * 2 + 1)]);
+            const unsigned a =
+                static_cast<unsigned char>(dump[static_cast<std::size_t>(r * SCRFX_ROW_BYTES + c * 2 + 1)]);
             auto it = symbol_of.find(a);
             if (it == symbol_of.end()) {
                 const char sym = order.size() < symbols.size() ? symbols[order.size()] : '?';
@@ -194,7 +196,8 @@ std::vector<std::string> page_text(const std::string& page) {
     for (int r = 0; r < SCRFX_PAGE_ROWS; ++r) {
         std::string line;
         for (int c = 0; c < SCRFX_PAGE_COLS; ++c)
-            scrfx::pc::append_utf8(line, scrfx::pc::cp437_glyph(static_cast<std::uint8_t>(page[static_cast<std::size_t>(r * SCRFX_ROW_BYTES + c * 2)])));
+            scrfx::pc::append_utf8(line, scrfx::pc::cp437_glyph(static_cast<std::uint8_t>(
+                                             page[static_cast<std::size_t>(r * SCRFX_ROW_BYTES + c * 2)])));
         lines.push_back(line);
     }
     return lines;
@@ -249,7 +252,8 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
 
     std::vector<std::string> lines = split_lines(read_file(doc));
-    const std::regex marker(R"(^<!-- (screen|attributes|output|script): (\S+\.prg)((?: (?:rows \d+-\d+|cols \d+-\d+|frame \d+))*) -->$)");
+    const std::regex marker(
+        R"(^<!-- (screen|attributes|output|script): (\S+\.prg)((?: (?:rows \d+-\d+|cols \d+-\d+|frame \d+))*) -->$)");
     std::vector<picture> pictures;
     int errors = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -267,10 +271,10 @@ int main(int argc, char** argv) {
         std::istringstream opts(m[3]);
         for (std::string key, value; opts >> key >> value;) {
             bool ok = true;
-            if (key == "frame")
-                ok = value.size() <= 6 && (p.frame = std::stoi(value)) >= 1;
+            if (key == "frame") ok = value.size() <= 6 && (p.frame = std::stoi(value)) >= 1;
             else
-                ok = key == "rows" ? parse_range(value, SCRFX_PAGE_ROWS, p.rows) : parse_range(value, SCRFX_PAGE_COLS, p.cols);
+                ok = key == "rows" ? parse_range(value, SCRFX_PAGE_ROWS, p.rows)
+                                   : parse_range(value, SCRFX_PAGE_COLS, p.cols);
             if (!ok) {
                 std::cerr << doc.filename().string() << ":" << p.line << ": bad range " << key << " " << value << "\n";
                 ++errors;
@@ -350,7 +354,8 @@ int main(int argc, char** argv) {
     }
     if (errors || stale) {
         if (stale)
-            std::cerr << stale << " of " << pictures.size() << " pictures are out of date; to rewrite them from the scripts, run\n"
+            std::cerr << stale << " of " << pictures.size()
+                      << " pictures are out of date; to rewrite them from the scripts, run\n"
                       << "  SCRFX_UPDATE_GOLDENS=1 ctest --preset default -R docs.functions\n";
         return 1;
     }

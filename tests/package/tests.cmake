@@ -110,7 +110,11 @@ add_test(NAME package.cli_example
     "-DARGS=run;${scrfx_package_prefix}/${CMAKE_INSTALL_DOCDIR}/examples/demo.prg;--text"
     -DCONTAINS=STOCKMASTER -P ${scrfx_run_check})
 
+add_test(NAME package.docs
+  COMMAND ${CMAKE_COMMAND} -DDOCS=${PROJECT_SOURCE_DIR}/docs
+    -DINSTALLED=${scrfx_package_prefix}/${CMAKE_INSTALL_DOCDIR} -P ${CMAKE_CURRENT_LIST_DIR}/check_docs_installed.cmake)
+
 set_tests_properties(package.find_package package.cxx_headers package.embed_example package.pkg_config
-  package.include_tree package.cli_demo package.cli_example PROPERTIES FIXTURES_REQUIRED scrfx_package)
-set_tests_properties(package.pkg_config package.include_tree package.cli_demo package.cli_example
+  package.include_tree package.cli_demo package.cli_example package.docs PROPERTIES FIXTURES_REQUIRED scrfx_package)
+set_tests_properties(package.pkg_config package.include_tree package.cli_demo package.cli_example package.docs
   PROPERTIES TIMEOUT 60)

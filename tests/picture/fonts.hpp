@@ -29,11 +29,11 @@ inline std::vector<std::uint8_t> psf2_font(unsigned width, unsigned height, unsi
     const unsigned row_bytes = (width + 7) / 8;
     std::vector<std::uint8_t> f;
     put32(f, 0x864AB572u);
-    put32(f, 0);                       // version
-    put32(f, 32);                      // header size
-    put32(f, 0);                       // flags: no Unicode table
+    put32(f, 0);   // version
+    put32(f, 32);  // header size
+    put32(f, 0);   // flags: no Unicode table
     put32(f, glyphs);
-    put32(f, row_bytes * height);      // bytes per glyph
+    put32(f, row_bytes * height);  // bytes per glyph
     put32(f, height);
     put32(f, width);
     for (unsigned g = 0; g < glyphs; ++g)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <variant>
 
+#include "pc/cp437.hpp"
 #include "picture/decode.hpp"
 #include "picture/font.hpp"
 #include "picture/fonts.hpp"
@@ -51,7 +52,8 @@ void put(page& p, int row, int col, std::uint8_t ch, std::uint8_t attr) {
 
 std::uint32_t rgb(const image& img, int row, int col, unsigned x, unsigned y) {
     const unsigned h = img.height / SCRFX_PAGE_ROWS;
-    const std::size_t at = (std::size_t{static_cast<unsigned>(row) * h + y}) * img.width + static_cast<unsigned>(col) * cell_width + x;
+    const std::size_t at =
+        (std::size_t{static_cast<unsigned>(row) * h + y}) * img.width + static_cast<unsigned>(col) * cell_width + x;
     return picture_palette()[img.pixels.at(at)];
 }
 
@@ -136,6 +138,96 @@ TEST(Font, TheVgaFontOfConsoleData) {
     EXPECT_EQ(img.height, 400u);
 }
 
+// A font whose glyphs are not in code page order finds each character through its Unicode table;
+// what it lacks is drawn as its replacement glyph and named.
+TEST(Font, AUnicodeTableChoosesTheGlyphs) {
+    // Glyph g's rows all hold g % 251 + 1, so each glyph is told apart by its first row.
+    const auto with_table = [](bool psf1, bool replacement) {
+        std::vector<std::uint8_t> f;
+        const unsigned glyphs = 512, height = 8;
+        if (psf1) {
+            f = {0x36, 0x04, 0x03, static_cast<std::uint8_t>(height)};
+        } else {
+            test::put32(f, 0x864AB572u);
+            for (std::uint32_t v : {0u, 32u, 1u, glyphs, height, height, 8u}) test::put32(f, v);
+        }
+        for (unsigned g = 0; g < glyphs; ++g) f.insert(f.end(), height, static_cast<std::uint8_t>(g % 251 + 1));
+        const auto code = [&](char32_t c) {
+            if (psf1) {
+                f.push_back(static_cast<std::uint8_t>(c));
+                f.push_back(static_cast<std::uint8_t>(c >> 8));
+            } else {
+                std::string s;
+                pc::append_utf8(s, c);
+                f.insert(f.end(), s.begin(), s.end());
+            }
+        };
+        const auto end = [&] {
+            if (psf1) f.insert(f.end(), {0xFF, 0xFF});
+            else f.push_back(0xFF);
+        };
+        for (unsigned g = 0; g < glyphs; ++g) {
+            // ASCII in place; the shade ░ at 300; ▒ at 301 only in a sequence, which names no single
+            // character; A also at 400; the replacement at 450; nothing else of the code page.
+            if (g >= 0x20 && g < 0x7F) code(g);
+            if (g == 300) code(U'░');
+            if (g == 300 || g == 301) {
+                if (psf1) f.insert(f.end(), {0xFE, 0xFF});
+                else f.push_back(0xFE);
+                code(g == 300 ? U'░' : U'▒');
+                code(0x0301);
+            }
+            if (g == 400) code(U'A');
+            if (g == 450 && replacement) code(0xFFFD);
+            end();
+        }
+        return f;
+    };
+    for (const bool psf1 : {true, false}) {
+        SCOPED_TRACE(psf1 ? "PSF1" : "PSF2");
+        const font f = parsed(with_table(psf1, true));
+        EXPECT_EQ(f.glyph('A')[0], 'A' % 251 + 1) << "a glyph in its own place stays";
+        EXPECT_EQ(f.glyph(0xB0)[0], 300 % 251 + 1) << "the shade comes from the table";
+        EXPECT_EQ(f.glyph(0xDB)[0], 450 % 251 + 1) << "the full block is missing: the replacement";
+        EXPECT_EQ(f.glyph(0xFF)[0], ' ' % 251 + 1) << "0 and the no-break space show as the space";
+        EXPECT_EQ(f.glyph(0x00)[0], ' ' % 251 + 1);
+        // 1-31, 127 and 128-254 but the light shade: 31 + 1 + 126.
+        EXPECT_EQ(f.missing().size(), 158u);
+        EXPECT_EQ(f.missing().front(), 0x01);
+        const auto warning = missing_glyphs_warning(f, "odd.psf");
+        ASSERT_TRUE(warning);
+        EXPECT_TRUE(
+            warning->starts_with("font odd.psf has no glyph for 158 characters of code page 437, drawn as "
+                                 "its replacement glyph: ☺☻♥"))
+            << *warning;
+    }
+    // Without a replacement glyph a missing character is an outlined box.
+    const font boxed = parsed(with_table(false, false));
+    const std::vector<std::uint8_t> box(boxed.glyph(0xDB).begin(), boxed.glyph(0xDB).end());
+    EXPECT_EQ(box, (std::vector<std::uint8_t>{0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x7E, 0}));
+}
+
+// A console-data font with Unicode and Cyrillic glyphs in its own order.
+TEST(Font, LatArCyrHebTakesItsShadesAndLinesFromItsTable) {
+    const std::string path = "/usr/share/consolefonts/LatArCyrHeb-16.psf.gz";
+    auto r = load_font(path);
+    ASSERT_TRUE(std::holds_alternative<font>(r)) << std::get<std::string>(r);
+    const font& f = std::get<font>(r);
+    for (unsigned y = 0; y < 16; ++y) {
+        EXPECT_EQ(f.glyph(0xB0)[y], y % 2 ? 0x11 : 0x44) << "░ is the light shade, not a letter";
+        EXPECT_EQ(f.glyph(0xDB)[y], 0xFF);
+        EXPECT_EQ(f.glyph(0xB3)[y], 0x18);
+    }
+    EXPECT_EQ(f.glyph(0xC4)[7], 0xFF);
+    // It has no smileys and few double lines: those are named.
+    EXPECT_FALSE(f.missing().empty());
+    EXPECT_EQ(f.missing().front(), 0x01);
+    // The VGA font has every character of the code page.
+    auto vga = load_font(default_font_path);
+    ASSERT_TRUE(std::holds_alternative<font>(vga));
+    EXPECT_TRUE(std::get<font>(vga).missing().empty());
+}
+
 // --- the page as pixels ------------------------------------------------------------------------
 
 TEST(Raster, TheNinthColumnRepeatsTheEighthOnlyForLineDrawing) {
@@ -200,9 +292,9 @@ TEST(Raster, ColoursBrightBackgroundsBlinkAndMonochrome) {
         put(p, 10, 40, 'M', c.attr);
         put(p, 10, 41, 0x20, c.attr);
         const image img = render(p, c.o);
-        SCOPED_TRACE(::testing::Message() << "attribute " << std::hex << int(c.attr) << " mono "
-                                          << (c.o.display == mono) << " blink " << (c.o.high_bit == blink)
-                                          << " visible " << c.o.blink_visible);
+        SCOPED_TRACE(::testing::Message()
+                     << "attribute " << std::hex << int(c.attr) << " mono " << (c.o.display == mono) << " blink "
+                     << (c.o.high_bit == blink) << " visible " << c.o.blink_visible);
         for (unsigned y = 0; y < 16; ++y) {
             const bool under = c.underline && y == line;
             EXPECT_EQ(rgb(img, 10, 40, 0, y), test_glyph_row('M', y) || under ? c.fg : c.bg) << "row " << y;

@@ -15,6 +15,7 @@ TEST(HostConversion, IntegerParametersTruncateAndWrapToSigned16) {
     const struct {
         double in;
         int out;
+        // clang-format off
     } cases[] = {
         {0, 0},           {-1.9, -1},        {1.9, 1},          {32767, 32767},        {32768, -32768},
         {65535, -1},      {65536, 0},        {65537, 1},        {-32769, 32767},       {-65536, 0},
@@ -25,6 +26,7 @@ TEST(HostConversion, IntegerParametersTruncateAndWrapToSigned16) {
         {std::numeric_limits<double>::quiet_NaN(), 0},          {std::numeric_limits<double>::infinity(), 0},
         {-std::numeric_limits<double>::infinity(), 0},          {-0.0, 0},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(rt::to_int16(c.in), c.out) << "input " << c.in;
 }
 
@@ -233,16 +235,14 @@ TEST(SymbolTable, LooksUpIgnoringCaseOnTenSignificantCharacters) {
         const char* name;
         const char* found;
     } cases[] = {
-        {"PRNT", "PRNT"},       {"prnt", "PRNT"},          {"Takeout", "TAKEOUT"}, {"bigelem", "BIGELEM"},
-        {"imbox", "IMBOX"},     {"XBXX", "XBXX"},          {"BXX", "BXX"},         {"att", "ATT"},
-        {"PRN", nullptr},       {"PRNTX", nullptr},        {"", nullptr},          {"NOSUCHFUNC", nullptr},
+        {"PRNT", "PRNT"},   {"prnt", "PRNT"},   {"Takeout", "TAKEOUT"}, {"bigelem", "BIGELEM"},
+        {"imbox", "IMBOX"}, {"XBXX", "XBXX"},   {"BXX", "BXX"},         {"att", "ATT"},
+        {"PRN", nullptr},   {"PRNTX", nullptr}, {"", nullptr},          {"NOSUCHFUNC", nullptr},
     };
     for (const auto& c : cases) {
         const symbol* s = rt::host::find(c.name);
-        if (c.found == nullptr)
-            EXPECT_EQ(s, nullptr) << c.name;
-        else
-            EXPECT_TRUE(s && std::string_view(s->name) == c.found) << c.name;
+        if (c.found == nullptr) EXPECT_EQ(s, nullptr) << c.name;
+        else EXPECT_TRUE(s && std::string_view(s->name) == c.found) << c.name;
     }
     EXPECT_TRUE(same_symbol_name("SAVESCREEN", "savescreenx"));
     EXPECT_TRUE(same_symbol_name("ABCDEFGHIJKL", "abcdefghijXY"));

@@ -39,6 +39,7 @@ struct att_case {
 };
 
 TEST(Att, PaintsExactlyTheClippedRectangleInTheFormTheCountPicks) {
+    // clang-format off
     const att_case cases[] = {
         {"single cell", {num(5), num(10), num(5), num(10), num(112)}, {{5, 10, 5, 10}}, keeps_char, 112},
         {"three rows of X", {num(2), num(0), num(4), num(79), num(31), str("X")}, {{2, 0, 4, 79}}, 'X', 31},
@@ -70,6 +71,7 @@ TEST(Att, PaintsExactlyTheClippedRectangleInTheFormTheCountPicks) {
         {"all off the page", {num(-1), num(-1), num(-1), num(-1), num(0x4E), str("#")}, {}, keeps_char, 0x4E},
         {"no parameters: cell 0,0 in attribute 0", {}, {{0, 0, 0, 0}}, keeps_char, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         rig r;
         scribble(r.screen);
@@ -101,6 +103,7 @@ struct fill_case {
 };
 
 TEST(FillRect, FillZeroKeepsCharactersAnyOtherFillWritesItsLowByte) {
+    // clang-format off
     const fill_case cases[] = {
         {"fill 0", 3, 5, 4, 9, 0x1E, 0, {{3, 5, 4, 9}}, keeps_char, 0x1E},
         {"fill 32 blanks", 3, 5, 4, 9, 0x1E, 32, {{3, 5, 4, 9}}, ' ', 0x1E},
@@ -110,6 +113,7 @@ TEST(FillRect, FillZeroKeepsCharactersAnyOtherFillWritesItsLowByte) {
         {"whole 16-bit range", 0, 0, 0xFFFF, 0xFFFF, 0x1E, 0, {whole_page}, keeps_char, 0x1E},
         {"past the right edge", 24, 78, 24, 200, 0x1E, 'x', {{24, 78, 24, 79}}, 'x', 0x1E},
     };
+    // clang-format on
     for (const auto& c : cases) {
         rig r;
         scribble(r.screen);

@@ -25,9 +25,9 @@ cell_rule in_areas(std::vector<area> areas) {
 // that were there, and every other cell of the page is untouched.
 void expect_box_and_shadow(const rig& r, const cell_rule& in_box, const cell_rule& in_shadow, int shadow_attr,
                            const std::string& what) {
-    EXPECT_EQ(changed_cells(scribbled_page(), r.page()), cells_where([&](int row, int col) {
-                  return in_box(row, col) || in_shadow(row, col);
-              })) << what;
+    EXPECT_EQ(changed_cells(scribbled_page(), r.page()),
+              cells_where([&](int row, int col) { return in_box(row, col) || in_shadow(row, col); }))
+        << what;
     for (int row = 0; row < 25; ++row)
         for (int col = 0; col < 80; ++col) {
             const std::uint8_t ch = char_at(r.page(), row, col), attr = attr_at(r.page(), row, col);
@@ -68,7 +68,9 @@ TEST(Bxx, DrawsFrameAndInsideInWriteOrder) {
         {"one column shows the right-hand corners", box_args(5, 10, 7, 10), {5, 10, 7, 10}, "┐\n│\n┘"},
         {"one row shows the bottom row", box_args(5, 10, 5, 14), {5, 10, 5, 14}, "└───┘"},
         {"one cell", box_args(5, 10, 5, 10), {5, 10, 5, 10}, "┘"},
-        {"digits: sixth across, fourth down", framed(5, 10, 7, 13, str("123456789")), {5, 10, 7, 13},
+        {"digits: sixth across, fourth down",
+         framed(5, 10, 7, 13, str("123456789")),
+         {5, 10, 7, 13},
          "1663\n4994\n7665"},
         {"digits, one column", framed(5, 10, 7, 10, str("123456789")), {5, 10, 7, 10}, "3\n4\n5"},
         {"digits, one row", framed(5, 10, 5, 13, str("123456789")), {5, 10, 5, 13}, "7665"},
@@ -79,8 +81,10 @@ TEST(Bxx, DrawsFrameAndInsideInWriteOrder) {
         {"empty frame is the default", framed(5, 10, 7, 12, str("")), {5, 10, 7, 12}, "┌─┐\n│ │\n└─┘"},
         {"numeric frame is the default", framed(5, 10, 7, 12, num(42)), {5, 10, 7, 12}, "┌─┐\n│ │\n└─┘"},
         {"NIL frame is the default", framed(5, 10, 7, 12, nil()), {5, 10, 7, 12}, "┌─┐\n│ │\n└─┘"},
-        {"frame by reference", framed(5, 10, 7, 12, by_ref(str("\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA\xB0"))),
-         {5, 10, 7, 12}, "╔═╗\n║░║\n╚═╝"},
+        {"frame by reference",
+         framed(5, 10, 7, 12, by_ref(str("\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA\xB0"))),
+         {5, 10, 7, 12},
+         "╔═╗\n║░║\n╚═╝"},
         {"cut at the bottom right", box_args(23, 75, 26, 85), {23, 75, 24, 79}, "┌────\n│    "},
         {"cut at the right, nothing wrapped", box_args(5, 78, 7, 81), {5, 78, 7, 79}, "┌─\n│ \n└─"},
     };
@@ -194,9 +198,7 @@ cell_rule moved_box_minus_box(area box, int position) {
 }
 
 TEST(Bxx, BoxesOnEveryEdgeOfThePageKeepTheirShadowOnIt) {
-    const struct {
-        int height, width;
-    } shapes[] = {{1, 1}, {1, 6}, {5, 1}, {3, 4}};
+    const struct { int height, width; } shapes[] = {{1, 1}, {1, 6}, {5, 1}, {3, 4}};
     for (const auto& s : shapes)
         for (int top : {0, 10, 25 - s.height})
             for (int left : {0, 30, 80 - s.width})

@@ -18,6 +18,7 @@ TEST(CallOrder, DrawingFunctionsAskTheModeFirstThenTheirParametersInOrder) {
         const char* fn;
         std::vector<rt::value> args;
         std::string trace;
+        // clang-format off
     } cases[] = {
         {"ATT, attribute only", "ATT", {num(1), num(2), num(3), num(4), num(0x1F)},
          "mode ret_int int(1) int(2) int(3) int(4) int(5) count"},
@@ -38,6 +39,7 @@ TEST(CallOrder, DrawingFunctionsAskTheModeFirstThenTheirParametersInOrder) {
         {"IMBOX with no rows", "IMBOX", {num(2), num(10), num(1), num(11), str("a\x1E" "b\x1E"), num(3)},
          "mode ret_int int(1) int(2) int(3) int(4) str(5) int(6) len(5)"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(trace_call(c.fn, c.args), c.trace) << c.what;
 }
 

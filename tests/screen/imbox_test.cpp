@@ -56,8 +56,8 @@ struct expect_log {
     int delay;
     std::string text;
     expect_log& add(int row, int col, int steps) {
-        text += (text.empty() ? "" : " ") + std::to_string(row) + "," + std::to_string(col) + ":" +
-                std::to_string(steps);
+        text +=
+            (text.empty() ? "" : " ") + std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(steps);
         return *this;
     }
     expect_log& row(int r, int c0, int c1) {
@@ -80,6 +80,7 @@ TEST(Imbox, RestoresFromTheEdgesInwardWithAPauseAfterEveryCell) {
         const char* what;
         area rect;
         std::string order;
+        // clang-format off
     } cases[] = {
         {"1x5", {3, 2, 3, 6}, expect_log{d, ""}.row(3, 2, 6).text},
         {"2x5", {5, 5, 6, 9}, expect_log{d, ""}.row(5, 5, 9).row(6, 5, 9).col(5, 5, 6).col(9, 5, 6).text},
@@ -104,6 +105,7 @@ TEST(Imbox, RestoresFromTheEdgesInwardWithAPauseAfterEveryCell) {
         {"off the page corner: off-page positions skipped, no pause", {23, 78, 26, 81},
          expect_log{d, ""}.row(23, 78, 79).col(78, 23, 24).row(24, 78, 79).col(79, 23, 24).text},
     };
+    // clang-format on
     for (const auto& c : cases) {
         rig r;
         write_order log(r);
@@ -154,11 +156,28 @@ TEST(Imbox, EveryShapeFollowsTheLayerAlgorithmPositionForPosition) {
                 for (int left : {0, 80 - cols, 77}) rects.push_back({top, left, top + rows - 1, left + cols - 1});
     // Tall and wide ones, and coordinates that wrap as 16-bit values.
     const area more[] = {
-        {0, 0, 24, 79},   {0, 10, 24, 12},   {0, 0, 11, 4},   {0, 0, 12, 4},   {3, 70, 40, 75},  {20, 10, 400, 12},
-        {0, 70, 5, 200},  {10, 78, 30, 90},  {0, 0, 60, 1},   {5, 5, 4, 9},    {5, 5, 8, 4},     {0, 0, -1, 5},
-        {0, 77, 3, 300},  {2, 0, 150, 0},    {0, 60, 24, 140}, {22, 0, 200, 79}, {1, 1, 70, 3},
+        {0, 0, 24, 79},
+        {0, 10, 24, 12},
+        {0, 0, 11, 4},
+        {0, 0, 12, 4},
+        {3, 70, 40, 75},
+        {20, 10, 400, 12},
+        {0, 70, 5, 200},
+        {10, 78, 30, 90},
+        {0, 0, 60, 1},
+        {5, 5, 4, 9},
+        {5, 5, 8, 4},
+        {0, 0, -1, 5},
+        {0, 77, 3, 300},
+        {2, 0, 150, 0},
+        {0, 60, 24, 140},
+        {22, 0, 200, 79},
+        {1, 1, 70, 3},
         // Layers whose only cells on the page are those of a left or a right column sweep.
-        {0, 0, 200, 200}, {0, 40, 300, 400}, {0, 0, 300, 200}, {10, 0, 400, 1000},
+        {0, 0, 200, 200},
+        {0, 40, 300, 400},
+        {0, 0, 300, 200},
+        {10, 0, 400, 1000},
     };
     rects.insert(rects.end(), std::begin(more), std::end(more));
 
@@ -174,8 +193,8 @@ TEST(Imbox, EveryShapeFollowsTheLayerAlgorithmPositionForPosition) {
                 rig r;
                 write_order log(r);
                 imbox(r, a, str(saved), num(delay));
-                ASSERT_EQ(log.text(), imbox_by_the_book(top, left, bottom, right, saved.size(),
-                                                        static_cast<sword>(delay)))
+                ASSERT_EQ(log.text(),
+                          imbox_by_the_book(top, left, bottom, right, saved.size(), static_cast<sword>(delay)))
                     << a.top << "," << a.left << " to " << a.bottom << "," << a.right << ", " << saved_len
                     << " bytes saved, delay " << delay;
             }
@@ -188,9 +207,9 @@ TEST(Imbox, RowPauseIsTheDelayAndColumnPauseHalfOfItTowardZero) {
         rt::value delay;
         std::uint32_t row, col;
     } cases[] = {
-        {num(7), 7, 3},  {num(1), 1, 0},   {num(0), 0, 0},      {num(-5), 0, 0},          {num(-1), 0, 0},
-        {num(2), 2, 1},  {num(7.9), 7, 3}, {nil(), 0, 0},       {str("7"), 0, 0},         {by_ref(num(6)), 6, 3},
-        {num(65536 + 9), 9, 4}, {num(32767), 32767, 16383},
+        {num(7), 7, 3},   {num(1), 1, 0},         {num(0), 0, 0},         {num(-5), 0, 0},
+        {num(-1), 0, 0},  {num(2), 2, 1},         {num(7.9), 7, 3},       {nil(), 0, 0},
+        {str("7"), 0, 0}, {by_ref(num(6)), 6, 3}, {num(65536 + 9), 9, 4}, {num(32767), 32767, 16383},
     };
     for (const auto& c : cases) {
         rig r;
@@ -231,30 +250,30 @@ TEST(Imbox, FinalPictureIsTheSavedOneAndNothingOutsideChanges) {
     };
     // Watched, every cell pauses; unwatched (no pause of no steps told) the picture comes at once.
     for (const bool watched : {true, false})
-    for (const auto& c : cases) {
-        rig r;
-        r.screen.keep_zero_pauses(watched);
-        std::uint8_t* p = r.screen.page(0xB800);
-        for (int k = 0; k < 4000; ++k) p[k] = static_cast<std::uint8_t>(k * 7 + 3);
-        const snapshot before = r.snapshot();
-        const int rows = c.rect.bottom - c.rect.top + 1, cols = c.rect.right - c.rect.left + 1;
-        std::string saved;
-        for (int k = 0; k < 2 * rows * cols + c.extra_bytes; ++k) saved += static_cast<char>(k * 13 + 200);
-        snapshot expected = before;
-        for (int row = 0; row < rows; ++row)
-            for (int col = 0; col < cols; ++col) {
-                const auto at = static_cast<std::size_t>((c.rect.top + row) * 160 + (c.rect.left + col) * 2);
-                const auto from = static_cast<std::size_t>(2 * (row * cols + col));
-                expected[at] = static_cast<std::uint8_t>(saved[from]);
-                expected[at + 1] = static_cast<std::uint8_t>(saved[from + 1]);
-            }
-        const rt::value v = imbox(r, c.rect, str(saved), num(0));
-        EXPECT_EQ(changed_cells(expected, r.page()), "") << c.what << (watched ? "" : ", unwatched");
-        EXPECT_EQ(r.screen.pause_events(), watched ? c.pauses : 0u) << c.what;
-        EXPECT_EQ(r.screen.mode_queries(), 1u) << c.what;
-        ASSERT_NE(v.as_number(), nullptr);
-        EXPECT_EQ(*v.as_number(), 3.0) << c.what;
-    }
+        for (const auto& c : cases) {
+            rig r;
+            r.screen.keep_zero_pauses(watched);
+            std::uint8_t* p = r.screen.page(0xB800);
+            for (int k = 0; k < 4000; ++k) p[k] = static_cast<std::uint8_t>(k * 7 + 3);
+            const snapshot before = r.snapshot();
+            const int rows = c.rect.bottom - c.rect.top + 1, cols = c.rect.right - c.rect.left + 1;
+            std::string saved;
+            for (int k = 0; k < 2 * rows * cols + c.extra_bytes; ++k) saved += static_cast<char>(k * 13 + 200);
+            snapshot expected = before;
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < cols; ++col) {
+                    const auto at = static_cast<std::size_t>((c.rect.top + row) * 160 + (c.rect.left + col) * 2);
+                    const auto from = static_cast<std::size_t>(2 * (row * cols + col));
+                    expected[at] = static_cast<std::uint8_t>(saved[from]);
+                    expected[at + 1] = static_cast<std::uint8_t>(saved[from + 1]);
+                }
+            const rt::value v = imbox(r, c.rect, str(saved), num(0));
+            EXPECT_EQ(changed_cells(expected, r.page()), "") << c.what << (watched ? "" : ", unwatched");
+            EXPECT_EQ(r.screen.pause_events(), watched ? c.pauses : 0u) << c.what;
+            EXPECT_EQ(r.screen.mode_queries(), 1u) << c.what;
+            ASSERT_NE(v.as_number(), nullptr);
+            EXPECT_EQ(*v.as_number(), 3.0) << c.what;
+        }
 }
 
 TEST(Imbox, EmptyReversedOrUnsavedRectanglesReturnAtOnce) {
@@ -332,18 +351,20 @@ TEST(Imbox, HugeRectanglesOnlyVisitTheirCellsOnThePage) {
                 saved += static_cast<char>('A' + (row * 7 + col) % 26);
                 saved += '\x4F';
             }
-        imbox(r, {static_cast<int>(c.top), static_cast<int>(c.left), static_cast<int>(c.bottom),
-                  static_cast<int>(c.right)},
-              str(saved), num(1));
+        imbox(
+            r,
+            {static_cast<int>(c.top), static_cast<int>(c.left), static_cast<int>(c.bottom), static_cast<int>(c.right)},
+            str(saved), num(1));
         EXPECT_EQ(r.screen.pause_events(), c.pauses) << c.what;
         // Everything written lies in the on-page part and comes from the saved string.
         for (int k = 0; k < 2000; ++k) {
             const int row = k / 80, col = k % 80;
-            const bool inside = row >= c.on_page.top && row <= c.on_page.bottom && col >= c.on_page.left &&
-                                col <= c.on_page.right;
+            const bool inside =
+                row >= c.on_page.top && row <= c.on_page.bottom && col >= c.on_page.left && col <= c.on_page.right;
             const int srow = row - c.on_page.top, scol = col - c.on_page.left;
             if (inside && srow < rows_covered) {
-                EXPECT_EQ(char_at(r.page(), row, col), 'A' + (srow * 7 + scol) % 26) << c.what << " " << row << "," << col;
+                EXPECT_EQ(char_at(r.page(), row, col), 'A' + (srow * 7 + scol) % 26)
+                    << c.what << " " << row << "," << col;
                 EXPECT_EQ(attr_at(r.page(), row, col), 0x4F) << c.what;
             } else {
                 EXPECT_EQ(char_at(r.page(), row, col), char_at(before, row, col)) << c.what << " " << row << "," << col;
@@ -357,7 +378,14 @@ TEST(Imbox, HugeRectanglesOnlyVisitTheirCellsOnThePage) {
 TEST(Imbox, MonochromeModeRestoresIntoB000) {
     rig r;
     r.screen.set_mode(7);
-    const rt::value v = imbox(r, {3, 4, 4, 6}, str("a\x70" "b\x70" "c\x70" "d\x70" "e\x70" "f\x70"), num(1));
+    const rt::value v = imbox(r, {3, 4, 4, 6},
+                              str("a\x70"
+                                  "b\x70"
+                                  "c\x70"
+                                  "d\x70"
+                                  "e\x70"
+                                  "f\x70"),
+                              num(1));
     EXPECT_EQ(*v.as_number(), 7.0);
     const page_view mono(r.screen.page(0xB000), 4000), colour(r.screen.page(0xB800), 4000);
     EXPECT_EQ(text_of(mono, {3, 4, 4, 6}), "abc\ndef");
@@ -369,8 +397,8 @@ TEST(Imbox, MonochromeModeRestoresIntoB000) {
 // must leave exactly the picture the sweeps leave, for rectangles partly off the page and saved
 // strings that end anywhere.
 TEST(Imbox, UnwatchedRestoreLeavesTheSweepsPicture) {
-    const area rects[] = {{0, 0, 24, 79}, {3, 7, 9, 30}, {20, 70, -2, 12}, {0, 70, 5, -1}, {0, 0, -2, -2},
-                          {24, 79, 24, 79}, {10, 78, 12, 90}, {22, 0, 40, 79}, {5, 5, 5, 5}};
+    const area rects[] = {{0, 0, 24, 79},   {3, 7, 9, 30},    {20, 70, -2, 12}, {0, 70, 5, -1}, {0, 0, -2, -2},
+                          {24, 79, 24, 79}, {10, 78, 12, 90}, {22, 0, 40, 79},  {5, 5, 5, 5}};
     for (const area& a : rects)
         for (const std::size_t saved_len : {std::size_t{0}, std::size_t{1}, std::size_t{13}, std::size_t{161},
                                             std::size_t{999}, std::size_t{4000}, std::size_t{9001}}) {

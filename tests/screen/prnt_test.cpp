@@ -140,9 +140,9 @@ TEST(Prnt, WritesToldCellByCellOrNotLeaveTheSamePage) {
     const struct {
         double row, col;
         std::size_t len;
-    } cases[] = {{0, 0, 80},      {12, 40, 3000}, {24, 79, 80},   {-1, -1, 80},  {410, 0, 4000},
-                 {-1, 0, 40000},  {0, 0, 32768},  {0, 0, 32769},  {409, 75, 90}, {30000, 0, 70000},
-                 {0, 0, 0},       {24, 0, 100},   {5, 5, 65535}};
+    } cases[] = {{0, 0, 80},     {12, 40, 3000}, {24, 79, 80},  {-1, -1, 80},  {410, 0, 4000},
+                 {-1, 0, 40000}, {0, 0, 32768},  {0, 0, 32769}, {409, 75, 90}, {30000, 0, 70000},
+                 {0, 0, 0},      {24, 0, 100},   {5, 5, 65535}};
     for (const auto& c : cases) {
         std::string text(c.len, ' ');
         for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 32768);
@@ -161,7 +161,9 @@ TEST(Prnt, WritesToldCellByCellOrNotLeaveTheSamePage) {
                 ts.ops.video_mode = [](void* ctx) {
                     return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode());
                 };
-                ts.ops.segment_page = [](void* ctx, std::uint16_t seg) { return static_cast<told_screen*>(ctx)->a->page(seg); };
+                ts.ops.segment_page = [](void* ctx, std::uint16_t seg) {
+                    return static_cast<told_screen*>(ctx)->a->page(seg);
+                };
                 ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned) {
                     auto* t = static_cast<told_screen*>(ctx);
                     t->cells += std::uint64_t{rc->bottom - rc->top + 1u} * (rc->right - rc->left + 1u);

@@ -76,7 +76,9 @@ public:
             auto* self = static_cast<call_log*>(ctx);
             return self->inner_->segment_page(self->inner_->ctx, seg);
         };
-        ops_.changed = [](void* ctx, std::uint16_t, const scrfx_rect*, unsigned) { static_cast<call_log*>(ctx)->record("p"); };
+        ops_.changed = [](void* ctx, std::uint16_t, const scrfx_rect*, unsigned) {
+            static_cast<call_log*>(ctx)->record("p");
+        };
         ops_.paused = [](void* ctx, std::uint32_t steps) {
             auto* self = static_cast<call_log*>(ctx);
             self->inner_->paused(self->inner_->ctx, steps);
@@ -128,8 +130,8 @@ private:
 
 rt::value xbxx(rig& r, area box, double attr, double shadow_pos, rt::value shadow_attr, rt::value frame,
                rt::value delay) {
-    return r.call("XBXX", {num(box.top), num(box.left), num(box.bottom), num(box.right), num(attr),
-                           num(shadow_pos), std::move(shadow_attr), std::move(frame), std::move(delay)});
+    return r.call("XBXX", {num(box.top), num(box.left), num(box.bottom), num(box.right), num(attr), num(shadow_pos),
+                           std::move(shadow_attr), std::move(frame), std::move(delay)});
 }
 
 std::string single_line_box(int height, int width) {
@@ -150,7 +152,8 @@ TEST(Xbxx, WorkedExampleGrowsFromTheCentreRingByRing) {
     EXPECT_EQ(*v.as_number(), 3.0);
     // The one mode query, 15 stretch steps of two cells, 5 rings each followed by its pause, the
     // final outline, the frame characters, two shadow strips.
-    EXPECT_EQ(log.text(), "f" + repeat("pp", 15) + repeat("pppp(2)", 5) + "pppp" + frame_writes({5, 10, 15, 50}) + "pp");
+    EXPECT_EQ(log.text(),
+              "f" + repeat("pp", 15) + repeat("pppp(2)", 5) + "pppp" + frame_writes({5, 10, 15, 50}) + "pp");
     EXPECT_EQ(r.screen.mode_queries(), 1u);
     EXPECT_EQ(r.screen.pause_events(), 5u);
     EXPECT_EQ(r.screen.pause_steps(), 10u);
@@ -219,8 +222,8 @@ TEST(Xbxx, StretchRingAndPauseCountsFollowTheBoxShape) {
         const snapshot before = r.snapshot();
         call_log log(r);
         xbxx(r, c.box, 0x4E, 0, num(0), c.frame.empty() ? nil() : str(c.frame), num(10));
-        EXPECT_EQ(log.text(), "f" + repeat("pp", c.stretch_steps) + repeat("pppp(2)", c.rings) + "pppp" +
-                                  frame_writes(c.box))
+        EXPECT_EQ(log.text(),
+                  "f" + repeat("pp", c.stretch_steps) + repeat("pppp(2)", c.rings) + "pppp" + frame_writes(c.box))
             << c.what;
         EXPECT_EQ(r.screen.mode_queries(), 1u) << c.what;
         EXPECT_EQ(changed_cells(before, r.page()), cells_in({c.box})) << c.what;
@@ -325,11 +328,13 @@ TEST(Xbxx, EachRingPaintsTopRowLeftColumnBottomRowRightColumnThenPauses) {
     // Spaces over spaces: only the attribute changes show, one rectangle fill at a time.
     xbxx(r, {0, 0, 4, 4}, 0x1F, 0, num(0), str("         "), num(0));
     EXPECT_EQ(log.text(), "fpppp(0)pppp(0)pppp" + frame_writes({0, 0, 4, 4}));
+    // clang-format off
     const std::vector<std::string> expected = {
         "2,2", "", "", "",                                                  // ring 1: the centre cell
         "1,1 1,2 1,3", "2,1 3,1", "3,2 3,3", "2,3",                         // ring 2
         "0,0 0,1 0,2 0,3 0,4", "1,0 2,0 3,0 4,0", "4,1 4,2 4,3 4,4", "1,4 2,4 3,4",  // the box
     };
+    // clang-format on
     std::vector<std::string> paints = log.paints();
     ASSERT_EQ(paints.size(), expected.size() + 16);
     paints.resize(expected.size());  // the frame's spaces change nothing
@@ -376,8 +381,8 @@ TEST(Xbxx, CoordinatesAreForcedOntoTheScreenInOrder) {
     for (const auto& c : cases) {
         rig r;
         const snapshot before = r.snapshot();
-        r.call("XBXX", {num(c.top), num(c.left), num(c.bottom), num(c.right), num(0x5A), num(0), num(0), nil(),
-                        num(0)});
+        r.call("XBXX",
+               {num(c.top), num(c.left), num(c.bottom), num(c.right), num(0x5A), num(0), num(0), nil(), num(0)});
         EXPECT_EQ(changed_cells(before, r.page()), cells_in({c.box})) << c.what;
         EXPECT_EQ(attr_at(r.page(), c.box.bottom, c.box.right), 0x5A) << c.what;
         EXPECT_TRUE(r.screen.guards_intact()) << c.what;
@@ -395,9 +400,9 @@ TEST(Xbxx, EachPauseCountsCeilOfDelayOverFiveSteps) {
         rt::value delay;
         std::uint32_t steps;
     } cases[] = {
-        {num(0), 0},      {num(1), 1},     {num(5), 1},         {num(6), 2},         {num(10), 2},
-        {num(11), 3},     {num(-3), 0},    {num(-32768), 0},    {num(32767), 6554},  {num(5.9), 1},
-        {str("10"), 0},   {nil(), 0},      {by_ref(num(6)), 2}, {num(65536 + 6), 2},
+        {num(0), 0},    {num(1), 1},  {num(5), 1},         {num(6), 2},         {num(10), 2},
+        {num(11), 3},   {num(-3), 0}, {num(-32768), 0},    {num(32767), 6554},  {num(5.9), 1},
+        {str("10"), 0}, {nil(), 0},   {by_ref(num(6)), 2}, {num(65536 + 6), 2},
     };
     for (const auto& c : cases) {
         rig r;
@@ -499,7 +504,7 @@ TEST(ExplodeBox, OffPageBoxesDrawNothingAndLongDelaysStillEnd) {
     rig r;
     const char frame[] = "ABCDEFGH*";
     const snapshot before = r.snapshot();
-    explode_box(5, 10, 4, 10, 0x1F, 10, frame);  // reversed
+    explode_box(5, 10, 4, 10, 0x1F, 10, frame);    // reversed
     explode_box(20, 10, 25, 12, 0x1F, 10, frame);  // off the page
     explode_box(0, 70, 2, 80, 0x1F, 10, frame);
     EXPECT_EQ(changed_cells(before, r.page()), "");

@@ -46,7 +46,8 @@ TEST(Evaluator, PrintFormats) {
 }
 
 TEST(Evaluator, FormatValueShowsAValueAsPrintDoes) {
-    EXPECT_EQ(script::format_value(rt::value::arr({str("a"), num(-0.0), rt::value::arr(), nil()})), "{\"a\", 0, {}, NIL}");
+    EXPECT_EQ(script::format_value(rt::value::arr({str("a"), num(-0.0), rt::value::arr(), nil()})),
+              "{\"a\", 0, {}, NIL}");
     EXPECT_EQ(script::format_value(str("a b")), "a b");
     EXPECT_EQ(script::format_value(by_ref(num(2.5))), "2.5");
     EXPECT_EQ(script::format_value(rt::value(rt::date{19931222})), "19931222");
@@ -99,6 +100,9 @@ TEST(Evaluator, VariablesOrderAndRuntimeErrors) {
         {"abcdefghij1 := 'same'\n? ABCDEFGHIJ2", "same\n", ""},
         {"? 'before'\n? y", "before\n", "2:3: variable 'y' is used before it is assigned"},
         {"LEN(@nothing)", "", "1:5: variable 'nothing' is used before it is assigned"},
+        // a slip of a name that has a value by then is pointed at; one assigned later is not
+        {"total := 1\n? totl", "", "2:3: variable 'totl' is used before it is assigned, did you mean 'total'?"},
+        {"? totl\ntotal := 1", "", "1:3: variable 'totl' is used before it is assigned"},
         // arguments left to right, then the call; a ? line only once every value is known
         {"? VIDEOMODE(5), VIDEOMODE(), VIDEOMODE(NIL), VIDEOMODE(7)", "3 5 5 5\n", ""},
         {"? 'lost', 1 / 0", "", "1:13: division by zero"},
@@ -120,8 +124,8 @@ TEST(Builtins, StringsNumbersAndDates) {
         {"? UPPER('aBc1é'), LOWER('AbC')", "ABC1\x82 abc\n", ""},
         {"? LTRIM('  a  ') + '|', RTRIM('  a  ') + '|', ALLTRIM('  a  ') + '|', TRIM(' a ') + '|'",
          "a  |   a| a|  a|\n", ""},
-        {"? SUBSTR('hello', 2), SUBSTR('hello', 2, 3), SUBSTR('hello', 0, 2), SUBSTR('hello', -3)",
-         "ello ell he llo\n", ""},
+        {"? SUBSTR('hello', 2), SUBSTR('hello', 2, 3), SUBSTR('hello', 0, 2), SUBSTR('hello', -3)", "ello ell he llo\n",
+         ""},
         {"? SUBSTR('hello', 9) + '|', SUBSTR('hello', 2, 0) + '|', SUBSTR('hello', 4, 99), SUBSTR('hi', -9)",
          "| | lo hi\n", ""},
     });
@@ -131,8 +135,8 @@ TEST(Builtins, Str) {
     expect_cases({
         {"? '[' + STR(42) + ']', '[' + STR(-42) + ']', '[' + STR(3.5) + ']', '[' + STR(-2.5) + ']'",
          "[        42] [       -42] [         4] [        -3]\n", ""},
-        {"? STR(3.14159, 6, 2), STR(2.675, 5, 2), STR(-0.001, 5, 2), STR(99.995, 6, 2)",
-         "  3.14  2.68  0.00 100.00\n", ""},
+        {"? STR(3.14159, 6, 2), STR(2.675, 5, 2), STR(-0.001, 5, 2), STR(99.995, 6, 2)", "  3.14  2.68  0.00 100.00\n",
+         ""},
         {"? STR(12345, 4), STR(-1, 1), STR(1, 1), STR(0.5, 1), STR(1, 3, 2)", "**** * 1 1 ***\n", ""},
         {"? STR(1 / 3, 10, 4), STR(65536, 5), STR(100000000000000000000, 3)", "    0.3333 65536 ***\n", ""},
         {"? STR('1')", "", "1:7: STR needs a number as argument 1, not a string"},
@@ -156,7 +160,8 @@ TEST(Builtins, BadArgumentsAreRuntimeErrorsAtTheArgument) {
         {"? STOD('2026122')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"2026122\""},
         {"? STOD('20230229')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"20230229\""},
         {"? STOD('19001301')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"19001301\""},
-        {"? STOD('12' + CHR(10) + CHR(201) + '45678')", "", "1:8: STOD needs a date as \"YYYYMMDD\", not \"12◙╔45678\""},
+        {"? STOD('12' + CHR(10) + CHR(201) + '45678')", "",
+         "1:8: STOD needs a date as \"YYYYMMDD\", not \"12◙╔45678\""},
         {"? STOD(20261222)", "", "1:8: STOD needs a string as argument 1, not a number"},
         {"? VIDEOMODE(256)", "", "1:13: VIDEOMODE: the mode must be a whole number 0 to 255"},
         {"? VIDEOMODE(-1)", "", "1:13: VIDEOMODE: the mode must be a whole number 0 to 255"},
@@ -212,7 +217,8 @@ TEST(Builtins, RectangleErrors) {
         {"SAVESCREEN(0, 0 - 0.5)", "", ""},  // fractions are cut toward zero, to 0
         {"SAVESCREEN(0, 0, 0, 79.9)", "", ""},
         {"SAVESCREEN(0, 0, 0, 'a')", "", "1:21: SAVESCREEN needs a number as argument 4, not a string"},
-        {"RESTSCREEN(0, 0, 0, 0, 'abc')", "", "1:24: RESTSCREEN: the saved screen holds 3 bytes, the rectangle needs 2"},
+        {"RESTSCREEN(0, 0, 0, 0, 'abc')", "",
+         "1:24: RESTSCREEN: the saved screen holds 3 bytes, the rectangle needs 2"},
         {"RESTSCREEN(0, 0, 0, 0, 5)", "", "1:24: RESTSCREEN needs a string as argument 5, not a number"},
         {"RESTSCREEN(0, 0, 0, 0)", "", "1:1: RESTSCREEN takes 5 arguments, not 4"},
         {"RESTSCREEN(0, 0, 0, 0,)", "", "1:1: RESTSCREEN needs a string as argument 5, not NIL"},
@@ -331,9 +337,8 @@ TEST(Limits, ArraysBuiltThroughVariablesStayShallowAndPrintBounded) {
     script_rig r;
     std::string deep = "a := {}\n";
     for (int k = 0; k < 1000; ++k) deep += "a := {a}\n";
-    EXPECT_EQ(r.run(deep).error,
-              std::to_string(script::max_nesting + 1) + ":6: arrays nested more than " + std::to_string(script::max_nesting) +
-                  " levels deep");
+    EXPECT_EQ(r.run(deep).error, std::to_string(script::max_nesting + 1) + ":6: arrays nested more than " +
+                                     std::to_string(script::max_nesting) + " levels deep");
 
     // Each level holds the one below twice: printing it whole would never end.
     std::string doubling = "a := {1}\n";
@@ -383,7 +388,7 @@ TEST(Builtins, ScreenChangesReachObserversLikeLibraryCalls) {
     const script_outcome o = r.run(
         "s := SAVESCREEN(0, 0, 0, 0)\n"  // reads only
         "RESTSCREEN(0, 0, 0, 0, s)\n"
-        "VIDEOMODE()\n"                  // reads only
+        "VIDEOMODE()\n"  // reads only
         "VIDEOMODE(7)\n"
         "PRNT(0, 0, 'x', 7)\n");
     EXPECT_EQ(o.error, "");

@@ -42,10 +42,11 @@ TEST(Parser, SyntaxErrorsWithTheirPositions) {
         {"? +1", "1:3: expected an expression, found '+'"},
         {"DRAW(1)\nx := 1\nfoo()", "1:1: unknown function DRAW\n3:1: unknown function foo"},
         // every bad line is reported, each once, in order
-        {"x := \n? \"a\ny := 2 +\n? é", "1:6: expected an expression, found end of line\n"
-                                         "2:3: unterminated string: the closing \" is missing on this line\n"
-                                         "3:9: expected an expression, found end of line\n"
-                                         "4:3: unexpected character 'é' (U+00E9)"},
+        {"x := \n? \"a\ny := 2 +\n? é",
+         "1:6: expected an expression, found end of line\n"
+         "2:3: unterminated string: the closing \" is missing on this line\n"
+         "3:9: expected an expression, found end of line\n"
+         "4:3: unexpected character 'é' (U+00E9)"},
     };
     for (const auto& c : cases) EXPECT_EQ(errors_of(c.src), c.errors) << c.src;
 }
@@ -70,8 +71,8 @@ TEST(Parser, SkippedArgumentsPassNilAndCount) {
         const char* src;
         const char* shape;
     } cases[] = {
-        {"PRNT()", "constant "},        {"PRNT(1)", "constant a"},       {"PRNT(1,,3)", "constant asa"},
-        {"PRNT(1,)", "constant as"},    {"PRNT(,1)", "constant sa"},     {"PRNT(,)", "constant ss"},
+        {"PRNT()", "constant "},        {"PRNT(1)", "constant a"},        {"PRNT(1,,3)", "constant asa"},
+        {"PRNT(1,)", "constant as"},    {"PRNT(,1)", "constant sa"},      {"PRNT(,)", "constant ss"},
         {"PRNT(,,,)", "constant ssss"}, {"PRNT(@x, , 'a')", "nodes asa"}, {"PRNT(1, , x)", "nodes asa"},
     };
     for (const auto& c : cases) {
@@ -140,9 +141,10 @@ TEST(Parser, EachNameAsWrittenIsResolvedOnceAndEveryUnknownUseReported) {
 }
 
 TEST(Parser, NamesAreCaseInsensitiveOnTenCharacters) {
-    const parse_result r = parse("prnt(1)\nPrNt(1)\nSaveScreenXYZ()\nsubstr('a', 1)\n"
-                                 "abcdefghij1 := 1\nABCDEFGHIJ2 := 2\nother := 3",
-                                 "t.prg");
+    const parse_result r = parse(
+        "prnt(1)\nPrNt(1)\nSaveScreenXYZ()\nsubstr('a', 1)\n"
+        "abcdefghij1 := 1\nABCDEFGHIJ2 := 2\nother := 3",
+        "t.prg");
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.prog.callees.size(), 4u);
     EXPECT_NE(r.prog.callees[0].library, nullptr);
@@ -153,7 +155,44 @@ TEST(Parser, NamesAreCaseInsensitiveOnTenCharacters) {
     // The first two variable names agree in their first ten characters: one slot.
     EXPECT_EQ(r.prog.variables.size(), 2u);
     // Past ten characters a name is not shortened to a known one.
-    EXPECT_EQ(errors_of("SUBSTRING('a', 1)\nPRNTX(1)"), "1:1: unknown function SUBSTRING\n2:1: unknown function PRNTX");
+    EXPECT_EQ(errors_of("SUBSTRING('a', 1)\nPRNTX(1)"),
+              "1:1: unknown function SUBSTRING\n2:1: unknown function PRNTX, did you mean PRNT?");
+}
+
+// A newcomer's slips: the name meant, when one is near and only one; and for the xBase a script
+// cannot have, one message saying what it has and where loops and conditions go.
+TEST(Parser, NewcomersAreToldWhatWasMeant) {
+    const std::string missing =
+        " is not in the script language, which has calls, ':=', '?' and expressions; loops "
+        "and conditions belong to the host program (Harbour)";
+    const struct {
+        const char* src;
+        std::string errors;
+    } cases[] = {
+        {"PRTN(1, 1, 'x', 7)", "1:1: unknown function PRTN, did you mean PRNT?"},
+        {"x := savescren(0, 0, 1, 1)", "1:6: unknown function savescren, did you mean SAVESCREEN?"},
+        {"TAKEOT('a;b', ';', 2)", "1:1: unknown function TAKEOT, did you mean TAKEOUT?"},
+        {"imbx(0, 0, 1, 1, s, 0)", "1:1: unknown function imbx, did you mean IMBOX?"},
+        // two names equally near (BXX, XBXX; LTRIM, ALLTRIM), or none near enough: no guess
+        {"BXXX(1)", "1:1: unknown function BXXX"},
+        {"ALTRIM(' a')", "1:1: unknown function ALTRIM"},
+        {"DRAWBOX(1)", "1:1: unknown function DRAWBOX"},
+        {"FOR i := 1 TO 10", "1:1: 'FOR'" + missing},
+        {"if x", "1:1: 'if'" + missing},
+        {"DO WHILE .T.", "1:1: 'DO'" + missing},
+        {"ENDIF", "1:1: 'ENDIF'" + missing},
+        {"x := IIF(a, 1, 2)", "1:6: 'IIF'" + missing},
+        {"IF(a, 1, 2)", "1:1: 'IF'" + missing},
+        {"? a == b", "1:5: '=='" + missing},
+        {"? a != b", "1:5: '!='" + missing},
+        {"? a <= b", "1:5: '<='" + missing},
+        {"? a[1]", "1:4: '['" + missing},
+        {"? a .and. b", "1:5: '.AND.'" + missing},
+        {"b := {|x| x}", "1:7: '|'" + missing},
+        // words of the kind are fine as variables
+        {"end := 1\n? end", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errors_of(c.src), c.errors) << c.src;
 }
 
 TEST(Parser, NestingIsBoundedWithAClearError) {
@@ -188,12 +227,12 @@ TEST(Parser, AFloodOfErrorsIsNotReadToTheEnd) {
     // A binary file or a wrong encoding makes an error of every line: once the report is full,
     // neither the lexer nor the parser keeps the rest.
     std::string src;
-    for (int k = 0; k < 1000; ++k) src += "x :=\n? $\n";
+    for (int k = 0; k < 1000; ++k) src += "x :=\n? `\n";
     src += "x := 1\n";
     EXPECT_EQ(lex(src, "t.prg", source_encoding::utf8).errors.size(), max_errors);
     const parse_result r = parse(src, "t.prg");
     EXPECT_EQ(r.errors.size(), max_errors);
-    EXPECT_EQ(test::where(r.errors.back()), "20:3: unexpected character '$'");
+    EXPECT_EQ(test::where(r.errors.back()), "20:3: unexpected character '`'");
     EXPECT_TRUE(r.prog.statements.empty());
 }
 

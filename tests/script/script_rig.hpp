@@ -35,10 +35,13 @@ struct script_rig {
             o.error = where(p.errors.front());
             return o;
         }
-        const script::run_result r = script::run(p.prog, host, [&](std::string_view line) {
-            o.out.append(line);
-            o.out += '\n';
-        }, lim);
+        const script::run_result r = script::run(
+            p.prog, host,
+            [&](std::string_view line) {
+                o.out.append(line);
+                o.out += '\n';
+            },
+            lim);
         if (r.error) o.error = where(*r.error);
         return o;
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Signals during a run without the live view: each one stops the script in the statement that
-# was running, exits 130 with a message naming it, keeps what the script printed and writes no
+# was running, exits 128 plus the signal's number with a message naming it, keeps what the script printed and writes no
 # dump, also when the statement is the script's last.
 #   signals.sh SCRFX
 set -uo pipefail
@@ -39,13 +39,14 @@ run() {
 }
 
 for sig in INT TERM HUP QUIT; do
+  want=$((128 + $(kill -l "$sig")))
   run "$sig" last.prg
-  [ "$rc" -eq 130 ] || fail "$sig in the last statement: exit $rc, expected 130"
+  [ "$rc" -eq "$want" ] || fail "$sig in the last statement: exit $rc, expected $want"
   [ "$(cat err)" = "last.prg:1:1: error: interrupted" ] || fail "$sig in the last statement: stderr '$(cat err)'"
   [ ! -e dump ] || fail "$sig in the last statement wrote a dump"
 
   run "$sig" middle.prg
-  [ "$rc" -eq 130 ] || fail "$sig in line 2: exit $rc, expected 130"
+  [ "$rc" -eq "$want" ] || fail "$sig in line 2: exit $rc, expected $want"
   [ "$(cat err)" = "middle.prg:2:1: error: interrupted" ] || fail "$sig in line 2: stderr '$(cat err)'"
   [ "$(cat out)" = "printed first" ] || fail "$sig lost the printed line: stdout '$(cat out)'"
   [ ! -e dump ] || fail "$sig in line 2 wrote a dump"
@@ -60,7 +61,7 @@ sleep 0.3
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
-[ "$rc" -eq 130 ] || fail "the demo interrupted: exit $rc"
+[ "$rc" -eq 143 ] || fail "the demo stopped by SIGTERM: exit $rc"
 grep -Eq '^demo:[0-9]+:1: error: interrupted$' err || fail "the demo interrupted: stderr '$(cat err)'"
 
 [ "$failed" -eq 0 ] && echo "ok: every signal stopped the running statement and kept the output"

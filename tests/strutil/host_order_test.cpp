@@ -18,7 +18,8 @@ TEST(HostOrder, DataFunctionsAskTheHostInAFixedOrder) {
         {"TAKEOUT", {str("ab,cd"), str(","), num(2)}, "int(3) str(2) str(1) len(1) ret_str"},
         {"TAKEOUT", {num(1), str(","), num(2)}, "int(3) str(2) str(1) len(1) ret_str"},
         // The count is asked again before every element; only character elements are measured.
-        {"BIGELEM", {rt::value::arr({str("ab"), num(1), rt::value::arr({str("x")})})},
+        {"BIGELEM",
+         {rt::value::arr({str("ab"), num(1), rt::value::arr({str("x")})})},
          "type(1) elem(1) elem(1,1) len(1,1) elem(1) elem(1,2) elem(1) elem(1,3) elem(1) ret_int"},
         {"BIGELEM", {by_ref(rt::value::arr({}))}, "type(1) elem(1) ret_int"},
         {"BIGELEM", {str("abc")}, "type(1) ret_int"},

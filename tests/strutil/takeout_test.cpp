@@ -30,6 +30,7 @@ TEST(Takeout, FieldTable) {
         std::string_view text, delim;
         int field;
         std::string_view want;
+        // clang-format off
     } cases[] = {
         {"ab,cd,ef", ",", 1, "ab"},     {"ab,cd,ef", ",", 2, "cd"},   {"ab,cd,ef", ",", 3, "ef"},
         {"ab,cd,ef", ",", 4, ""},       {"ab,cd,ef", ",", 0, ""},     {"ab,cd,ef", ",", -1, ""},
@@ -53,6 +54,7 @@ TEST(Takeout, FieldTable) {
         {"ab\0cd,ef"sv, "", 1, "ab\0cd,ef"sv}, {"ab\0cd,ef"sv, "\0,"sv, 1, "ab\0cd,ef"sv},
         {"ab\0cd,ef"sv, "\0"sv, 2, ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         rig r;
         std::vector<rt::value> args{str(c.text), str(c.delim)};
@@ -81,8 +83,8 @@ TEST(Takeout, SkipCountWrapsAsUnsigned16Bit) {
     const struct {
         int field;
         const char* want;
-    } cases[] = {{1, "1"},         {32767, "32767"},  {32768, "32768"}, {-32768, "32768"},
-                 {-1, "65535"},    {0, "65536"},      {65536, "65536"}, {65537, "1"}};
+    } cases[] = {{1, "1"},      {32767, "32767"}, {32768, "32768"}, {-32768, "32768"},
+                 {-1, "65535"}, {0, "65536"},     {65536, "65536"}, {65537, "1"}};
     rig r;
     for (const auto& c : cases) EXPECT_EQ(takeout(r, {str(text), str(","), num(c.field)}), c.want) << c.field;
 }

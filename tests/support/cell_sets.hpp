@@ -14,7 +14,9 @@ namespace scrfx::test {
 
 // A scribbled page holds lower-case letters in an attribute no test draws with, so any cell a
 // call writes, in either form, differs from what was there.
-constexpr std::uint8_t scribble_char(int row, int col) { return static_cast<std::uint8_t>('a' + (row * SCRFX_PAGE_COLS + col) % 26); }
+constexpr std::uint8_t scribble_char(int row, int col) {
+    return static_cast<std::uint8_t>('a' + (row * SCRFX_PAGE_COLS + col) % 26);
+}
 inline constexpr std::uint8_t scribble_attr = 0xEE;
 
 inline void scribble(pc::adapter& a) {

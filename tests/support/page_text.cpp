@@ -8,8 +8,12 @@
 
 namespace scrfx::test {
 
-std::uint8_t char_at(page_view page, int row, int col) { return page[static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2)]; }
-std::uint8_t attr_at(page_view page, int row, int col) { return page[static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2 + 1)]; }
+std::uint8_t char_at(page_view page, int row, int col) {
+    return page[static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2)];
+}
+std::uint8_t attr_at(page_view page, int row, int col) {
+    return page[static_cast<std::size_t>(row * SCRFX_ROW_BYTES + col * 2 + 1)];
+}
 
 std::string text_of(page_view page, area a) {
     std::string out;

@@ -25,7 +25,8 @@ TEST(HeldOutput, KeepsEveryLineInOrderWithinItsMemory) {
         const char* name;
         int lines;
         std::size_t line_size;
-    } const cases[] = {{"nothing", 0, 0}, {"a few short lines", 3, 5}, {"far more than fits", 2000, 100}, {"one huge line", 1, 5000}};
+    } const cases[] = {
+        {"nothing", 0, 0}, {"a few short lines", 3, 5}, {"far more than fits", 2000, 100}, {"one huge line", 1, 5000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         held_output held(1024);

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sys/ioctl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,7 +27,7 @@ namespace {
 
 // Each case runs a session in a child process on a pseudo-terminal and ends it one way; the
 // parent reads everything the child sent and looks at the terminal's modes afterwards.
-enum class ending { normal, error, interrupt, term, hangup, quit, abort, segv, stop };
+enum class ending { normal, error, interrupt, term, hangup, quit, abort, segv, stop, raised };
 
 struct outcome {
     std::string bytes;
@@ -40,7 +42,7 @@ int stop_by(int sig) {
     return session::interrupted() ? 130 : 3;
 }
 
-int child(ending how) {
+int child(ending how, int raised = 0) {
     int code = 0;
     try {
         session s(STDOUT_FILENO, STDIN_FILENO);
@@ -58,6 +60,7 @@ int child(ending how) {
         case ending::quit: code = stop_by(SIGQUIT); break;
         case ending::abort: std::abort();
         case ending::segv: ::raise(SIGSEGV); break;
+        case ending::raised: ::raise(raised); break;
         case ending::stop:
             ::raise(SIGTSTP);
             // Back after SIGCONT: the picture must be sent again.
@@ -91,6 +94,8 @@ outcome run_in_pty(const std::function<int()>& body, int signal = 0, bool keys =
         ::dup2(slave, STDIN_FILENO);
         ::dup2(slave, STDOUT_FILENO);
         ::close(slave);
+        const rlimit no_core{0, 0};  // the signals that dump core leave none behind
+        ::setrlimit(RLIMIT_CORE, &no_core);
         ::_exit(body());
     }
     outcome o;
@@ -186,6 +191,31 @@ TEST(Session, EveryEndingGivesTheTerminalBack) {
     }
 }
 
+// Every other signal whose default ends the process gives the terminal back first and then ends
+// it, so the exit status names the signal; the two that only report a failed write are ignored,
+// and the write fails instead.
+TEST(Session, EverySignalThatEndsTheProcessGivesTheTerminalBackFirst) {
+    const int ending_signals[] = {SIGUSR1,   SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP,  SIGSYS,
+                                  SIGSTKFLT, SIGPWR,  SIGIO,   SIGBUS,  SIGFPE,    SIGILL,  SIGRTMIN, SIGRTMAX};
+    for (const int sig : ending_signals) {
+        SCOPED_TRACE(::strsignal(sig));
+        const outcome o = run_in_pty([&] { return child(ending::raised, sig); });
+        EXPECT_EQ(count(o.bytes, restore), 1u);
+        EXPECT_EQ(o.bytes.substr(o.bytes.find(restore) + restore.size()), "") << "went on after the signal";
+        EXPECT_TRUE(o.echo);
+        EXPECT_TRUE(o.canonical);
+        ASSERT_TRUE(WIFSIGNALED(o.status));
+        EXPECT_EQ(WTERMSIG(o.status), sig);
+    }
+    for (const int sig : {SIGPIPE, SIGXFSZ}) {
+        SCOPED_TRACE(::strsignal(sig));
+        const outcome o = run_in_pty([&] { return child(ending::raised, sig); });
+        EXPECT_EQ(o.bytes.substr(o.bytes.find(restore) + restore.size()), "<end>");
+        ASSERT_TRUE(WIFEXITED(o.status));
+        EXPECT_EQ(WEXITSTATUS(o.status), 0);
+    }
+}
+
 TEST(Session, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     const outcome o = run_in_pty([] { return child(ending::stop); });
     EXPECT_TRUE(o.stopped_once);
@@ -275,8 +305,7 @@ TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
     EXPECT_EQ(check_live(slave, &size), live_refusal::too_small);
     EXPECT_EQ(size.rows, 24);
     EXPECT_EQ(size.cols, 132);
-    EXPECT_EQ(too_small_message(size),
-              "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
+    EXPECT_EQ(too_small_message(size), "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
     ws.ws_row = 25;
     ws.ws_col = 80;
     ::ioctl(master, TIOCSWINSZ, &ws);
@@ -324,7 +353,10 @@ TEST(Session, ATitleCannotCarryControlCharacters) {
     const outcome o = run_in_pty([] {
         ::setenv("TERM", "xterm-256color", 1);
         session s(STDOUT_FILENO, STDIN_FILENO);
-        s.set_title("a\x1b]0;evil\x07" "b\xC2\x9C" "c \xE2\x80\x94 d");
+        s.set_title(
+            "a\x1b]0;evil\x07"
+            "b\xC2\x9C"
+            "c \xE2\x80\x94 d");
         return 0;
     });
     EXPECT_NE(o.bytes.find("\x1b]2;a?]0;evil?b?c \xE2\x80\x94 d\x1b\\"), std::string::npos);

@@ -55,7 +55,7 @@ TEST(Colours, AttributesAsSgr) {
         {0x08, bit7::bright_background, "\x1b[90;40m"},   // dark grey
         {0x9F, bit7::bright_background, "\x1b[97;104m"},  // bit 7: bright blue background
         {0xF0, bit7::bright_background, "\x1b[30;107m"},
-        {0x9F, bit7::blink, "\x1b[97;44;5m"},             // bit 7: blinking, on dark blue
+        {0x9F, bit7::blink, "\x1b[97;44;5m"},  // bit 7: blinking, on dark blue
         {0x1F, bit7::blink, "\x1b[97;44m"},
         {0xCE, bit7::blink, "\x1b[93;41;5m"},
     };
@@ -71,12 +71,9 @@ TEST(Colours, ChangesNameOnlyWhatDiffers) {
         style from, to;
         const char* sgr;
     } const cases[] = {
-        {{15, 4, false}, {15, 4, false}, ""},
-        {{15, 4, false}, {11, 4, false}, "\x1b[93m"},
-        {{15, 4, false}, {15, 1, false}, "\x1b[41m"},
-        {{15, 4, false}, {0, 7, false}, "\x1b[30;47m"},
-        {{15, 4, false}, {15, 4, true}, "\x1b[5m"},
-        {{15, 4, true}, {15, 12, false}, "\x1b[104;25m"},
+        {{15, 4, false}, {15, 4, false}, ""},         {{15, 4, false}, {11, 4, false}, "\x1b[93m"},
+        {{15, 4, false}, {15, 1, false}, "\x1b[41m"}, {{15, 4, false}, {0, 7, false}, "\x1b[30;47m"},
+        {{15, 4, false}, {15, 4, true}, "\x1b[5m"},   {{15, 4, true}, {15, 12, false}, "\x1b[104;25m"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -130,7 +127,8 @@ TEST(Colours, ModeSevenIsMonochromeInTheTerminalToo) {
     for (const bool truecolor : {false, true})
         for (const auto& c : cases) {
             std::string out;
-            append_sgr_change(out, nullptr, style_for(c.attr, colour_options{true, c.high_bit, truecolor}, pc::display::mono));
+            append_sgr_change(out, nullptr,
+                              style_for(c.attr, colour_options{true, c.high_bit, truecolor}, pc::display::mono));
             EXPECT_EQ(out, c.sgr) << "attribute " << std::hex << int(c.attr);
         }
     // Between the two kinds of display the pen starts again from the defaults.

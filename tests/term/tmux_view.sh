@@ -76,7 +76,7 @@ run_in_pane "$scrfx run $work/hup.prg --step-ns 1000000"
 wait_for_state '#{alternate_on}' 1
 sleep 0.5
 kill -HUP "$(cat "$work/pid")"
-shell_is_back "rc=130"
+shell_is_back "rc=129"
 tm capture-pane -t t -p | grep -qx "held line" || fail "SIGHUP lost the held line"
 echo "ok: SIGHUP in the live view kept the printed line"
 

@@ -26,8 +26,8 @@ struct vt {
     int row = 0, col = 0;
     cell pen;
     bool autowrap = true;  // DECAWM: off, a glyph past the right edge lands on the last column
-    std::string unknown;  // escape sequences this terminal does not know
-    std::string last;     // the last glyph written, which REP repeats; none after a sequence
+    std::string unknown;   // escape sequences this terminal does not know
+    std::string last;      // the last glyph written, which REP repeats; none after a sequence
 
     explicit vt(int r = 25, int c = 80) : rows(r), cols(c), grid(static_cast<std::size_t>(r * c)) {}
 
@@ -94,7 +94,10 @@ struct vt {
             if (repeated.empty()) unknown += "b without a glyph";
             for (int n = 0; n < (p[0] ? p[0] : 1) && !repeated.empty(); ++n) put(repeated);
             break;
-        case 'H': row = (p.size() > 0 && p[0] ? p[0] : 1) - 1; col = (p.size() > 1 && p[1] ? p[1] : 1) - 1; break;
+        case 'H':
+            row = (p.size() > 0 && p[0] ? p[0] : 1) - 1;
+            col = (p.size() > 1 && p[1] ? p[1] : 1) - 1;
+            break;
         case 'G': col = (p[0] ? p[0] : 1) - 1; break;
         case 'J':
             if (p[0] == 2)

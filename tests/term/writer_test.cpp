@@ -40,7 +40,6 @@ struct page {
     page_view view() const { return page_view(cells); }
 };
 
-
 TEST(Writer, FirstFrameClearsAndSendsEveryCell) {
     frame_writer w;
     const page blue(0xB0, 0x17);  // the light shade on blue, a typical backdrop
@@ -62,8 +61,7 @@ TEST(Writer, RepeatsAndAColouredClearKeepAFirstFrameSmall) {
     page p(0xB0, 0x17);
     for (int c = 0; c < 80; ++c) p.put(0, c, ' ', 0x70);
     for (int r = 4; r <= 18; ++r)
-        for (int c = 10; c <= 60; ++c)
-            p.put(r, c, r == 4 || r == 18 ? 0xCD : c == 10 || c == 60 ? 0xBA : ' ', 0x1F);
+        for (int c = 10; c <= 60; ++c) p.put(r, c, r == 4 || r == 18 ? 0xCD : c == 10 || c == 60 ? 0xBA : ' ', 0x1F);
     for (int r = 5; r <= 19; ++r) p.put(r, 61, 0xB0, 0x08);
     for (int c = 11; c <= 61; ++c) p.put(19, c, 0xB0, 0x08);
     const std::string plain(frame_writer().render(p.view()));
@@ -140,7 +138,7 @@ TEST(Writer, WithoutColourOnlyCharactersCount) {
     page p(0x20, 0x1F);
     const std::string first(w.render(p.view()));
     EXPECT_EQ(first.find('m', 4), std::string::npos);  // no SGR after the reset: no colour at all
-    EXPECT_EQ(first, "\x1b[0m\x1b[2J");  // without colours every blank is as cleared
+    EXPECT_EQ(first, "\x1b[0m\x1b[2J");                // without colours every blank is as cleared
     p.put(2, 2, ' ', 0x4E);
     EXPECT_EQ(w.render(p.view()), "");
     p.put(2, 2, 'Z', 0x4E);
@@ -189,39 +187,42 @@ TEST(Writer, TerminalShowsThePageAfterAnySequenceOfFrames) {
     // after every frame a terminal fed the bytes shows the page exactly, whatever was skipped as
     // unchanged, repeated or left to the clear.
     std::mt19937 rng(12345);
-    for (const terminal_caps caps : {terminal_caps{}, terminal_caps{true, false}, terminal_caps{false, true},
-                                     terminal_caps{true, true}})
-    for (bit7 mode : {bit7::bright_background, bit7::blink}) {
-        frame_writer w(colour_options{true, mode}, caps);
-        test::vt term;
-        page p(0x20, 0x07);
-        for (int frame = 0; frame < 60; ++frame) {
-            const int changes = static_cast<int>(rng() % 60);
-            for (int k = 0; k < changes; ++k)
-                p.put(static_cast<int>(rng() % 25), static_cast<int>(rng() % 80), static_cast<std::uint8_t>(rng()),
-                      static_cast<std::uint8_t>(rng()));
-            if (frame % 3 == 0) {
-                const int top = static_cast<int>(rng() % 25), left = static_cast<int>(rng() % 80);
-                const int bottom = top + static_cast<int>(rng() % (25 - top)), right = left + static_cast<int>(rng() % (80 - left));
-                const auto ch = static_cast<std::uint8_t>(frame % 2 ? 0x20 : rng()), attr = static_cast<std::uint8_t>(rng());
-                for (int r = top; r <= bottom; ++r)
-                    for (int c = left; c <= right; ++c) p.put(r, c, ch, attr);
-            }
-            if (frame % 10 == 9) w.invalidate();
-            term.feed(w.render(p.view()));
-            ASSERT_TRUE(term.unknown.empty()) << term.unknown;
-            for (int r = 0; r < 25; ++r)
-                for (int c = 0; c < 80; ++c) {
-                    const auto off = static_cast<std::size_t>((r * 80 + c) * 2);
-                    const style s = style_for(p.cells[off + 1], mode);
-                    const test::vt::cell& got = term.at(r, c);
-                    ASSERT_EQ(got.glyph, std::string(glyph_utf8(p.cells[off]))) << r << "," << c << " frame " << frame;
-                    ASSERT_EQ(got.fg, sgr_fg(s.fg)) << r << "," << c;
-                    ASSERT_EQ(got.bg, sgr_bg(s.bg)) << r << "," << c;
-                    ASSERT_EQ(got.blink, s.blink) << r << "," << c;
+    for (const terminal_caps caps :
+         {terminal_caps{}, terminal_caps{true, false}, terminal_caps{false, true}, terminal_caps{true, true}})
+        for (bit7 mode : {bit7::bright_background, bit7::blink}) {
+            frame_writer w(colour_options{true, mode}, caps);
+            test::vt term;
+            page p(0x20, 0x07);
+            for (int frame = 0; frame < 60; ++frame) {
+                const int changes = static_cast<int>(rng() % 60);
+                for (int k = 0; k < changes; ++k)
+                    p.put(static_cast<int>(rng() % 25), static_cast<int>(rng() % 80), static_cast<std::uint8_t>(rng()),
+                          static_cast<std::uint8_t>(rng()));
+                if (frame % 3 == 0) {
+                    const int top = static_cast<int>(rng() % 25), left = static_cast<int>(rng() % 80);
+                    const int bottom = top + static_cast<int>(rng() % (25 - top)),
+                              right = left + static_cast<int>(rng() % (80 - left));
+                    const auto ch = static_cast<std::uint8_t>(frame % 2 ? 0x20 : rng()),
+                               attr = static_cast<std::uint8_t>(rng());
+                    for (int r = top; r <= bottom; ++r)
+                        for (int c = left; c <= right; ++c) p.put(r, c, ch, attr);
                 }
+                if (frame % 10 == 9) w.invalidate();
+                term.feed(w.render(p.view()));
+                ASSERT_TRUE(term.unknown.empty()) << term.unknown;
+                for (int r = 0; r < 25; ++r)
+                    for (int c = 0; c < 80; ++c) {
+                        const auto off = static_cast<std::size_t>((r * 80 + c) * 2);
+                        const style s = style_for(p.cells[off + 1], mode);
+                        const test::vt::cell& got = term.at(r, c);
+                        ASSERT_EQ(got.glyph, std::string(glyph_utf8(p.cells[off])))
+                            << r << "," << c << " frame " << frame;
+                        ASSERT_EQ(got.fg, sgr_fg(s.fg)) << r << "," << c;
+                        ASSERT_EQ(got.bg, sgr_bg(s.bg)) << r << "," << c;
+                        ASSERT_EQ(got.blink, s.blink) << r << "," << c;
+                    }
+            }
         }
-    }
 }
 
 // Pacing: frames follow paced time (steps x step length), never the wall clock.

@@ -11,8 +11,8 @@
 
 namespace scrfx {
 
-using word = std::uint16_t;   // the PC's unsigned 16-bit word
-using sword = std::int16_t;   // the same word read as signed
+using word = std::uint16_t;  // the PC's unsigned 16-bit word
+using sword = std::int16_t;  // the same word read as signed
 
 // Type codes of host_param_type and host_array_elem_type.
 inline constexpr int type_none = SCRFX_TYPE_NONE;

@@ -21,9 +21,7 @@ inline constexpr unsigned mono_mode = SCRFX_MONO_MODE;
 constexpr word segment_for_mode(unsigned mode) noexcept { return static_cast<word>(SCRFX_SEGMENT_FOR_MODE(mode)); }
 
 // Byte offset of a cell in the video buffer, wrapping modulo 65536 as the PC's address arithmetic does.
-constexpr word cell_offset(word row, word col) noexcept {
-    return static_cast<word>(row * row_bytes + col * 2u);
-}
+constexpr word cell_offset(word row, word col) noexcept { return static_cast<word>(row * row_bytes + col * 2u); }
 
 // Asks the BIOS for the video mode, makes it the call's result and returns it.
 unsigned get_video_mode() noexcept;
@@ -35,8 +33,7 @@ void fill_rect(word top, word left, word bottom, word right, word attr, word fil
 // The exploding animation of XBXX on an on-page box (top <= bottom <= 24, left <= right <= 79);
 // reads only frame[8], the fill character. Asks for the mode once, as fill_rect does, and only
 // for a box it animates.
-void explode_box(word top, word left, word bottom, word right, word attr, double delay,
-                 const char* frame) noexcept;
+void explode_box(word top, word left, word bottom, word right, word attr, double delay, const char* frame) noexcept;
 
 // Busy-waits count counting steps (none when count <= 0) and reports the pause.
 void delay_loop(sword count) noexcept;

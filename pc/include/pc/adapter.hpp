@@ -11,6 +11,8 @@
 
 #include <scrfx/scrfx.h>
 
+#include "pc/page.hpp"
+
 namespace scrfx::pc {
 
 class adapter;
@@ -44,7 +46,7 @@ public:
     std::uint8_t* page(std::uint16_t segment) noexcept;
     const std::uint8_t* page(std::uint16_t segment) const noexcept;
     // Page 0 of the segment the current mode selects.
-    std::span<const std::uint8_t, page_size> active_page() const noexcept;
+    page_view active_page() const noexcept;
     std::uint16_t active_segment() const noexcept;
 
     // Blanks both pages: spaces in attribute 07h, as after a mode set.

@@ -51,7 +51,7 @@ struct appearance {
     bool underline = false;  // the cell's last scan line in the foreground colour
     bool intense = false;
     bool reverse = false;
-    bool hidden = false;     // nothing of the glyph shows
+    bool hidden = false;  // nothing of the glyph shows
     friend constexpr bool operator==(const appearance&, const appearance&) = default;
 };
 

@@ -10,11 +10,12 @@
 #include <scrfx/scrfx.h>
 
 #include "pc/appearance.hpp"
+#include "pc/page.hpp"
 #include "picture/font.hpp"
 
 namespace scrfx::picture {
 
-using page_view = std::span<const std::uint8_t, SCRFX_PAGE_BYTES>;
+using pc::page_view;
 
 inline constexpr unsigned cell_width = 9;
 

@@ -84,6 +84,8 @@ private:
     void finish();
     void step();
     bool continue_line();
+    std::string_view missing_operator() const;
+    bool starts_with_word(std::string_view word) const;
     void identifier(position p);
     void number(position p);
     void string(position p, char quote);
@@ -104,7 +106,7 @@ private:
     std::size_t made_ = 0;
     std::size_t taken_ = 0;
     token* direct_ = nullptr;  // where the token next() is making goes, until it is made
-    std::string scratch_;  // a string literal's bytes as they are read
+    std::string scratch_;      // a string literal's bytes as they are read
     std::vector<diagnostic> errors_;
 };
 

@@ -40,8 +40,7 @@ inline constexpr int max_nesting = 200;
 // Parsing stops collecting errors after this many.
 inline constexpr std::size_t max_errors = 20;
 
-parse_result parse(std::string_view source, std::string_view filename,
-                   source_encoding enc = source_encoding::utf8);
+parse_result parse(std::string_view source, std::string_view filename, source_encoding enc = source_encoding::utf8);
 
 // Receives each line a ? statement prints, without its newline.
 using output_sink = std::function<void(std::string_view line)>;

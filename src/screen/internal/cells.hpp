@@ -170,10 +170,8 @@ inline void paint_both(const page_ref& p, const rect& r, std::uint8_t ch, std::u
 inline void fill_on(const page_ref& p, word top, word left, word bottom, word right, word attr, word fill) noexcept {
     rect r{top, left, bottom, right};
     if (!p || !clip_to_page(r)) return;
-    if (fill == 0)
-        paint_attr(p, r, low_byte(attr));
-    else
-        paint_both(p, r, low_byte(fill), low_byte(attr));
+    if (fill == 0) paint_attr(p, r, low_byte(attr));
+    else paint_both(p, r, low_byte(fill), low_byte(attr));
 }
 
 // True when a pause of no steps is told to nobody: an animation at delay 0 may then leave its

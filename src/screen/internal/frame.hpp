@@ -13,9 +13,11 @@ using frame = std::array<std::uint8_t, 9>;
 
 inline constexpr frame default_frame{0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3, 0x20};
 
+// clang-format off
 enum frame_pos : std::size_t {
     top_left = 0, top_edge, top_right, right_edge, bottom_right, bottom_edge, bottom_left, left_edge, fill_char
 };
+// clang-format on
 
 // The script's frame of len bytes; no string (null) or an empty one is the default frame.
 // Positions 0-7 a short string does not reach take the default frame's character; the fill

@@ -9,7 +9,6 @@ namespace scrfx::detail {
 // any other value draws nothing) with two rectangle fills on the call's page. The strips are
 // worked out in ordinary signed arithmetic and cut at the page's edges, so a box on the page's
 // border loses that part of its shadow instead of wrapping it onto other cells.
-void draw_shadow(const page_ref& page, word top, word left, word bottom, word right, int position,
-                 word attr) noexcept;
+void draw_shadow(const page_ref& page, word top, word left, word bottom, word right, int position, word attr) noexcept;
 
 }  // namespace scrfx::detail

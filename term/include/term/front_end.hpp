@@ -10,6 +10,7 @@
 #include "pc/adapter.hpp"
 #include "term/colour.hpp"
 #include "term/live_view.hpp"
+#include "term/run_end.hpp"
 #include "term/session.hpp"
 #include "term/writer.hpp"
 
@@ -21,14 +22,9 @@ struct live_options {
     // ends it sooner); no_wait: not at all.
     bool no_wait = false;
     std::optional<std::chrono::milliseconds> hold;
-    // Called from the SIGINT handler as well (async-signal-safe), see session.
-    void (*also_on_interrupt)() noexcept = nullptr;
     // What the window title calls the run while the view is up, e.g. "demo" or "menu.prg".
     std::string name;
 };
-
-// How the script stopped: a runtime error keeps its screen as an ending does; a stop keeps nothing.
-enum class run_end { completed, error, stopped };
 
 // The step length the live view gives counting steps unless told otherwise: the demo's
 // exploding dialog then opens in about a quarter of a second and its restore closes in half a one.
@@ -71,7 +67,7 @@ private:
     int hint_row_ = -1;       // the terminal row under the picture, if there is one
     int hint_col_ = 0;        // the picture's first column
     std::string title_;
-    std::string hint_;        // shown under the picture while it is held
+    std::string hint_;  // shown under the picture while it is held
     bool finished_ = false;
 };
 

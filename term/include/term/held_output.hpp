@@ -32,14 +32,14 @@ private:
 
     std::size_t limit_;
     std::string memory_;
-    int fd_ = -1;                // once open, it holds everything after what is in memory_
-    bool no_file_ = false;       // no temporary file could be made
-    std::size_t spilled_ = 0;    // bytes of whole lines in the file
+    int fd_ = -1;              // once open, it holds everything after what is in memory_
+    bool no_file_ = false;     // no temporary file could be made
+    std::size_t spilled_ = 0;  // bytes of whole lines in the file
     std::size_t spilled_lines_ = 0;
-    std::size_t lines_ = 0;      // lines added since the last write_to
+    std::size_t lines_ = 0;  // lines added since the last write_to
     std::size_t lost_lines_ = 0;
-    int held_error_ = 0;         // why the file took no more
-    int read_back_error_ = 0;    // why it could not be read back
+    int held_error_ = 0;       // why the file took no more
+    int read_back_error_ = 0;  // why it could not be read back
 };
 
 }  // namespace scrfx::term

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/signals.hpp"
+
 namespace scrfx::term {
 
 struct terminal_size {
@@ -40,9 +42,9 @@ bool takes_title(const char* term) noexcept;
 // Only one session exists at a time: signal handlers reach it through process-wide state.
 class session {
 public:
-    // also_on_interrupt, when given, is called from the SIGINT handler too (it must be
-    // async-signal-safe): the way a script runner with its own stop flag hears of Ctrl-C.
-    session(int out_fd, int in_fd, void (*also_on_interrupt)() noexcept = nullptr);
+    // The signals while it lasts are os::signal_scope's (one is opened here if the caller has
+    // none), with the terminal given back before any of them ends or stops the process.
+    session(int out_fd, int in_fd);
     ~session();
     session(const session&) = delete;
     session& operator=(const session&) = delete;
@@ -51,9 +53,9 @@ public:
     // modes; does nothing the second time. Safe to call from a signal handler.
     static void restore() noexcept;
 
-    // Raised by Ctrl-C (SIGINT), SIGTERM, SIGHUP or SIGQUIT. Handing it to the adapter stops
-    // pacing at once; the caller ends the script after the call in progress. A second one ends
-    // the program at once.
+    // Raised by Ctrl-C (SIGINT), SIGTERM, SIGHUP or SIGQUIT (os::stop_flag). Handing it to the
+    // adapter stops pacing at once; the caller ends the script after the call in progress. A
+    // second one ends the program at once.
     static const volatile std::sig_atomic_t* interrupt_flag() noexcept;
     static bool interrupted() noexcept;
     // True once after a resume (SIGCONT) or a resize: the picture must be sent again in full.
@@ -74,6 +76,7 @@ public:
     int in_fd() const noexcept { return in_fd_; }
 
 private:
+    os::signal_scope signals_;
     int out_fd_;
     int in_fd_;
 };

@@ -11,12 +11,13 @@
 
 #include <scrfx/scrfx.h>
 
+#include "pc/page.hpp"
 #include "term/colour.hpp"
 #include "term/terminfo.hpp"
 
 namespace scrfx::term {
 
-using page_view = std::span<const std::uint8_t, SCRFX_PAGE_BYTES>;
+using pc::page_view;
 
 // Where frames go. A terminal gets fd_sink; tests and benchmarks keep the bytes in memory.
 class sink {

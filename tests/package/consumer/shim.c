@@ -112,7 +112,8 @@ static void call(struct frame* f, const char* name) {
 int main(void) {
     struct frame f;
     memset(&f, 0, sizeof f);
-    scrfx_host_ops host = {&f, op_count, op_type, op_elem_type, op_str, op_strlen, op_int, op_return_str, op_return_int};
+    scrfx_host_ops host = {&f,        op_count, op_type,       op_elem_type, op_str,
+                           op_strlen, op_int,   op_return_str, op_return_int};
     scrfx_screen_ops screen = {NULL, op_mode, op_page, NULL, op_changed, op_paused, 0};
     size_t symbols = 0;
 

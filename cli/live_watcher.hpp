@@ -1,11 +1,11 @@
-// The live terminal view as a front end of run and demo: whether to show it, and the front end
+// The live terminal view as a watcher of run and demo: whether to show it, and the watcher
 // that owns the terminal while the script draws and holds the script's printed lines until after.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "front_end.hpp"
+#include "run_watcher.hpp"
 #include "term/front_end.hpp"
 #include "term/held_output.hpp"
 
@@ -21,17 +21,17 @@ struct live_plan {
 // is a terminal of at least 80x25 that is not TERM=dumb.
 live_plan plan_live(const options& o);
 
-class live_view final : public front_end {
+class live_watcher final : public run_watcher {
 public:
     // name: what the window title calls the run.
-    live_view(const options& o, std::string_view name);
-    ~live_view() override;
-    live_view(const live_view&) = delete;
-    live_view& operator=(const live_view&) = delete;
+    live_watcher(const options& o, std::string_view name);
+    ~live_watcher() override;
+    live_watcher(const live_watcher&) = delete;
+    live_watcher& operator=(const live_watcher&) = delete;
 
     std::optional<std::string> start(pc::adapter& screen) override;
     bool take_output(std::string_view line) override;
-    std::optional<std::string> finish(const pc::adapter&, run_end how) override;
+    std::optional<std::string> finish(const pc::adapter&, term::run_end how) override;
 
 private:
     term::live_options options_;

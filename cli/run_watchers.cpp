@@ -1,17 +1,17 @@
 #include "frames_recorder.hpp"
-#include "front_end.hpp"
-#include "live_view.hpp"
+#include "run_watcher.hpp"
+#include "live_watcher.hpp"
 #include "pictures.hpp"
 
 namespace scrfx::cli {
 
-std::vector<std::unique_ptr<front_end>> make_front_ends(const options& o, bool live, std::string_view name) {
-    std::vector<std::unique_ptr<front_end>> out;
+std::vector<std::unique_ptr<run_watcher>> make_run_watchers(const options& o, bool live, std::string_view name) {
+    std::vector<std::unique_ptr<run_watcher>> out;
     if (!o.frames_path.empty()) out.push_back(std::make_unique<frames_recorder>(o.frames_path));
     // Before the live view, which holds the final screen: the pictures are written meanwhile.
     if (auto pictures = make_picture_recorder(o)) out.push_back(std::move(pictures));
     // Last, so a recorder has stored a frame before the live view waits on it.
-    if (live) out.push_back(std::make_unique<live_view>(o, name));
+    if (live) out.push_back(std::make_unique<live_watcher>(o, name));
     return out;
 }
 

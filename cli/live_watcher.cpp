@@ -1,4 +1,4 @@
-#include "live_view.hpp"
+#include "live_watcher.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "interrupt.hpp"
 #include "term/session.hpp"
 
 namespace scrfx::cli {
@@ -37,12 +36,14 @@ live_plan plan_live(const options& o) {
                                    : "--live needs TERM to name the terminal type; it is not set";
         break;
     }
-    case term::live_refusal::too_small: plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live"; break;
+    case term::live_refusal::too_small:
+        plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live";
+        break;
     }
     return plan;
 }
 
-live_view::live_view(const options& o, std::string_view name) {
+live_watcher::live_watcher(const options& o, std::string_view name) {
     options_.name = name;
     options_.colours.colour = !term::no_color_requested();
     options_.colours.high_bit = o.blink ? term::bit7::blink : term::bit7::bright_background;
@@ -50,15 +51,14 @@ live_view::live_view(const options& o, std::string_view name) {
     options_.no_wait = o.no_wait;
     if (o.hold_seconds)
         options_.hold = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*o.hold_seconds * 1000.0)));
-    options_.also_on_interrupt = &interrupt_guard::request;
 }
 
-live_view::~live_view() {
+live_watcher::~live_watcher() {
     view_.reset();
     if (tty_ >= 0) ::close(tty_);
 }
 
-std::optional<std::string> live_view::start(pc::adapter& screen) {
+std::optional<std::string> live_watcher::start(pc::adapter& screen) {
     int keys = STDIN_FILENO;
     // The script or other input may come from a file or a pipe; the key that ends the final
     // screen comes from the user's terminal, as a pager reads it.
@@ -70,16 +70,14 @@ std::optional<std::string> live_view::start(pc::adapter& screen) {
     return std::nullopt;
 }
 
-bool live_view::take_output(std::string_view line) {
+bool live_watcher::take_output(std::string_view line) {
     held_.add(line);
     return true;
 }
 
-std::optional<std::string> live_view::finish(const pc::adapter&, run_end how) {
+std::optional<std::string> live_watcher::finish(const pc::adapter&, term::run_end how) {
     // The last frame, the hold, the terminal given back.
-    if (view_) view_->finish(how == run_end::completed ? term::run_end::completed
-                             : how == run_end::error   ? term::run_end::error
-                                                       : term::run_end::stopped);
+    if (view_) view_->finish(how);
     view_.reset();
     if (tty_ >= 0) ::close(tty_);
     tty_ = -1;

@@ -1,0 +1,71 @@
+#include "os/file.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "os/signals.hpp"
+
+namespace scrfx::os {
+
+namespace {
+
+// A call cut short by a signal is tried again unless the signal asked the run to stop.
+bool retry(int err) noexcept { return err == EINTR && !stop_requested(); }
+
+}  // namespace
+
+file file::open(const std::string& path, int flags, mode_t mode) noexcept {
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+        if (fd >= 0) return file(fd);
+        if (!retry(errno)) return file();
+    }
+}
+
+int file::close() noexcept {
+    if (fd_ < 0) return 0;
+    // Linux closes the descriptor even when close fails: never try again.
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 || errno == EINTR ? 0 : errno;
+}
+
+int write_all(int fd, std::span<const std::uint8_t> bytes) noexcept {
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (retry(errno)) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int write_all(int fd, std::string_view bytes) noexcept {
+    return write_all(fd, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+ssize_t read_full(int fd, std::span<std::uint8_t> buf) noexcept {
+    std::size_t got = 0;
+    while (got < buf.size()) {
+        const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+        if (n < 0) {
+            if (retry(errno)) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+std::string error_text(int err) { return std::strerror(err); }
+
+}  // namespace scrfx::os

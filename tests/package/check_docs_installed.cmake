@@ -1,0 +1,18 @@
+# Every document of docs/ is installed, byte for byte, with the scripts its pictures come from.
+#   cmake -DDOCS=docs -DINSTALLED=PREFIX/share/doc/scrfx -P check_docs_installed.cmake
+file(GLOB docs RELATIVE ${DOCS} ${DOCS}/*.md ${DOCS}/functions/*)
+if(NOT docs)
+  message(FATAL_ERROR "no documents in ${DOCS}")
+endif()
+foreach(doc IN LISTS docs)
+  if(NOT EXISTS ${INSTALLED}/${doc})
+    message(FATAL_ERROR "${doc} is not installed in ${INSTALLED}")
+  endif()
+  file(SHA256 ${DOCS}/${doc} want)
+  file(SHA256 ${INSTALLED}/${doc} got)
+  if(NOT want STREQUAL got)
+    message(FATAL_ERROR "${INSTALLED}/${doc} differs from ${DOCS}/${doc}")
+  endif()
+endforeach()
+list(LENGTH docs n)
+message(STATUS "${n} documents installed")
