@@ -68,7 +68,6 @@ const attributes = fixture('web/tests/attributes.prg');
 const screenshot_cases = [
   { what: 'colour', script: attributes, query: '', args: [] },
   { what: 'mode 7', script: attributes, query: '&mode=7', args: ['--mode', '7'] },
-  { what: 'the function reference\'s boxes', script: fixture('docs/functions/bxx.prg'), query: '', args: [] },
   { what: 'the demo drawn at once', script: fixture('examples/demo.prg'), query: '&step-ns=0', args: [] },
 ];
 
@@ -94,6 +93,21 @@ try {
       // Nothing around the canvas: a larger window shows only the page's black beyond it.
       await tab.close();
     });
+
+  // The function reference's links, served here: each shows its script's final screen.
+  const doc = fs.readFileSync(fixture('docs/functions.md'), 'utf8');
+  const links = [...doc.matchAll(/^\[Run ([\w-]+\.prg) in the playground\]\(http:\/\/localhost:8000\/(\?run=[\w-]+)\)$/gm)];
+  assert.ok(links.length >= 10, 'the function reference links its examples');
+  await check(`the function reference's ${links.length} links`, async () => {
+    for (const [, name, query] of links) {
+      const want = native_run(fixture(`docs/functions/${name}`), []);
+      const tab = await browser.open(`${server.url}${query}&view=bare&step-ns=0`, width, height);
+      assert.equal(await tab.title(['scrfx: done', 'scrfx: error']), 'scrfx: done', name);
+      const got = decode_png(await tab.screenshot({ x: 0, y: 0, width, height }));
+      assert.equal(differing_pixels(got, want.png), 0, `${name}: pixels differing from scrfx run --png`);
+      await tab.close();
+    }
+  });
 
   await check('screenshot, blink: the visible half is the PNG, the hidden half blanks bit-7 cells', async () => {
     const want = native_run(attributes, ['--blink']);

@@ -13,3 +13,5 @@ add_test(NAME web.page
           ${CMAKE_CURRENT_BINARY_DIR}/page ${CMAKE_CURRENT_BINARY_DIR}/page.png)
 set_tests_properties(web.differential PROPERTIES TIMEOUT 120)
 set_tests_properties(web.page PROPERTIES TIMEOUT 180)
+add_test(NAME web.doc_links COMMAND ${SCRFX_NODE} ${tests_dir}/doc_links.mjs ${PROJECT_SOURCE_DIR})
+set_tests_properties(web.doc_links PROPERTIES TIMEOUT 30)
