@@ -169,6 +169,14 @@ void BM_imbox_page(benchmark::State& state) {
 }
 void BM_imbox_page_baseline(benchmark::State& state) { measure_plain(state, imbox_page); }
 
+// Narrower than the page: the saved rows lie apart on it, a copy each.
+void imbox_10x40(std::uint8_t* p) { plain_copy(p, {5, 10, 14, 49}, saved_page().data()); }
+
+void BM_imbox_10x40(benchmark::State& state) {
+    measure_call(state, "IMBOX", {num(5), num(10), num(14), num(49), str(saved_page()), num(0)}, imbox_10x40);
+}
+void BM_imbox_10x40_baseline(benchmark::State& state) { measure_plain(state, imbox_10x40); }
+
 // Worst coordinates ----------------------------------------------------------------------------
 // Coordinates near 65535 (a negative script value) must cost what the page costs, never more:
 // each case is checked to leave the same picture as the well-formed call it stands for, and
@@ -267,6 +275,8 @@ BENCHMARK(BM_xbxx_page);
 BENCHMARK(BM_xbxx_page_baseline);
 BENCHMARK(BM_imbox_page);
 BENCHMARK(BM_imbox_page_baseline);
+BENCHMARK(BM_imbox_10x40);
+BENCHMARK(BM_imbox_10x40_baseline);
 
 BENCHMARK_CAPTURE(BM_att_worst, bottom_right_neg1, 0, 0, -1, -1, true);
 BENCHMARK_CAPTURE(BM_att_worst, bottom_right_32767, 0, 0, 32767, 32767, true);

@@ -43,6 +43,10 @@ live_plan plan_live(const options& o) {
     return plan;
 }
 
+std::unique_ptr<run_watcher> make_live_watcher(const options& o, std::string_view name) {
+    return std::make_unique<live_watcher>(o, name);
+}
+
 live_watcher::live_watcher(const options& o, std::string_view name) {
     options_.name = name;
     options_.colours.colour = !term::no_color_requested();

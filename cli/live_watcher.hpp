@@ -21,6 +21,10 @@ struct live_plan {
 // is a terminal of at least 80x25 that is not TERM=dumb.
 live_plan plan_live(const options& o);
 
+// The live view's watcher; null in a build without the terminal layer, whose plan_live never
+// chooses the view.
+std::unique_ptr<run_watcher> make_live_watcher(const options& o, std::string_view name);
+
 class live_watcher final : public run_watcher {
 public:
     // name: what the window title calls the run.

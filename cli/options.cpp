@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "commands.hpp"
+#include "os/signals.hpp"
 #include "term/front_end.hpp"
 
 namespace scrfx::cli {
@@ -174,9 +175,9 @@ constexpr std::array<exit_status_def, 7> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
     {exit_usage, "a usage error: the command line is wrong", for_all},
-    {128 + SIGHUP, "stopped by SIGHUP", for_drawing},
+    {128 + os::posix_sighup, "stopped by SIGHUP", for_drawing},
     {exit_interrupted, "stopped by Ctrl-C (SIGINT)", for_drawing},
-    {128 + SIGQUIT, "stopped by SIGQUIT", for_drawing},
+    {128 + os::posix_sigquit, "stopped by SIGQUIT", for_drawing},
     {128 + SIGTERM, "stopped by SIGTERM", for_drawing},
 }};
 

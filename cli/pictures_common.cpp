@@ -20,9 +20,7 @@ std::optional<std::string> check_pictures(const options& o) {
     if (pictures_built()) return std::nullopt;
     const char* asked = !o.png_path.empty() ? "--png" : !o.gif_path.empty() ? "--gif" : nullptr;
     if (!asked) return std::nullopt;
-    return std::string(asked) +
-           ": this scrfx was built without pictures, which need libpng and giflib "
-           "(scripts/install-deps installs them)";
+    return std::string(asked) + ": this scrfx was built without pictures, " SCRFX_NO_PICTURES_WHY;
 }
 
 std::uint64_t gif_step_ns(const options& o) noexcept { return o.step_ns.value_or(term::live_step_ns); }
@@ -37,9 +35,7 @@ std::uint64_t gif_hold_ns(const options& o) noexcept {
 std::unique_ptr<run_watcher> make_picture_recorder(const options&) { return nullptr; }
 
 int render_command(const options&) {
-    std::fprintf(stderr,
-                 "scrfx: render: this scrfx was built without pictures, which need libpng and giflib "
-                 "(scripts/install-deps installs them)\n");
+    std::fprintf(stderr, "scrfx: render: this scrfx was built without pictures, " SCRFX_NO_PICTURES_WHY "\n");
     return exit_failure;
 }
 #endif

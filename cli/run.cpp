@@ -11,6 +11,7 @@
 #include "os/signals.hpp"
 #include "page_output.hpp"
 #include "pictures.hpp"
+#include "platform.hpp"
 #include "runtime/host.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"
@@ -47,7 +48,10 @@ std::optional<std::string> read_all(std::FILE* f, std::string_view name, std::st
 }
 
 std::optional<std::string> read_file(const std::string& path, std::string& out) {
-    if (path == stdin_operand) return read_all(stdin, stdin_name, out);
+    if (path == stdin_operand) {
+        platform::binary_stdin();
+        return read_all(stdin, stdin_name, out);
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
     std::FILE* f = std::fopen(path.c_str(), "rb");

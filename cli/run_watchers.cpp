@@ -11,7 +11,8 @@ std::vector<std::unique_ptr<run_watcher>> make_run_watchers(const options& o, bo
     // Before the live view, which holds the final screen: the pictures are written meanwhile.
     if (auto pictures = make_picture_recorder(o)) out.push_back(std::move(pictures));
     // Last, so a recorder has stored a frame before the live view waits on it.
-    if (live) out.push_back(std::make_unique<live_watcher>(o, name));
+    if (live)
+        if (auto view = make_live_watcher(o, name)) out.push_back(std::move(view));
     return out;
 }
 

@@ -21,7 +21,8 @@ if(NOT _scrfx_harbour STREQUAL "OFF")
   endif()
   if(_scrfx_harbour_prefix)
     find_path(HARBOUR_INCLUDE_DIR hbapi.h hbgtcore.h
-      PATHS ${_scrfx_harbour_prefix}/include ${_scrfx_harbour_prefix}/include/harbour NO_DEFAULT_PATH)
+      PATHS ${_scrfx_harbour_prefix}/include ${_scrfx_harbour_prefix}/include/harbour NO_DEFAULT_PATH
+      NO_CMAKE_FIND_ROOT_PATH)
   endif()
   if(HARBOUR_HBMK2 AND HARBOUR_INCLUDE_DIR)
     set(SCRFX_HARBOUR_FOUND ON)

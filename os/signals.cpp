@@ -14,6 +14,7 @@ const terminal_hooks* volatile g_hooks = nullptr;
 int g_depth = 0;
 
 constexpr int k_stopping[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+static_assert(SIGHUP == posix_sighup && SIGQUIT == posix_sigquit);
 constexpr int k_ignored[] = {SIGPIPE, SIGXFSZ};
 // Every other signal whose default action ends the process (with or without a core dump).
 constexpr int k_ending[] = {SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,

@@ -16,9 +16,12 @@ add_custom_command(OUTPUT ${scrfx_hbx}
   COMMENT "scrfx.hbx: the binding's Harbour functions" VERBATIM)
 add_custom_target(scrfx_harbour_hbx ALL DEPENDS ${scrfx_hbx})
 
+# mingw-w64's posix thread model keeps the library's per-thread binding through winpthread;
+# linked statically, a Windows program needs no libwinpthread-1.dll beside it.
+set(scrfx_hbc_mingw "{mingw|mingw64}ldflags=-static")
 # The build tree's scrfx.hbc names the archives where they are built and scrfx.ch in the sources.
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/harbour/scrfx.hbc
-  CONTENT "# hbmk2 settings for the scrfx Harbour binding (build tree)\nlibpaths=$<TARGET_FILE_DIR:scrfx_harbour>\nlibpaths=$<TARGET_FILE_DIR:scrfx>\nlibs=scrfx_harbour scrfx\nincpaths=${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/harbour\n")
+  CONTENT "# hbmk2 settings for the scrfx Harbour binding (build tree)\nlibpaths=$<TARGET_FILE_DIR:scrfx_harbour>\nlibpaths=$<TARGET_FILE_DIR:scrfx>\nlibs=scrfx_harbour scrfx\nincpaths=${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/harbour\n${scrfx_hbc_mingw}\n")
 
 if(NOT SCRFX_INSTALL)
   return()
@@ -53,5 +56,6 @@ install(CODE "
   set(scrfx_hbc_lib_dir [[${SCRFX_HARBOUR_LIB_DIR}]])
   set(scrfx_hbc_inc_dir [[${SCRFX_HARBOUR_ADDON_DIR}]])
   set(scrfx_hbc_scratch [[${CMAKE_CURRENT_BINARY_DIR}/install]])
+  set(scrfx_hbc_extra [[${scrfx_hbc_mingw}]])
   include([[${CMAKE_CURRENT_SOURCE_DIR}/install_hbc.cmake]])")
 install(FILES ${scrfx_hbx} ${CMAKE_CURRENT_SOURCE_DIR}/scrfx.ch DESTINATION ${SCRFX_HARBOUR_ADDON_DIR})

@@ -27,6 +27,7 @@ foreach(dir IN LISTS scrfx_hbc_dirs)
     "# hbmk2 settings for the scrfx Harbour binding: hbmk2 app.prg scrfx.hbc\n"
     "libpaths=${lib}\n"
     "libs=scrfx_harbour scrfx\n"
-    "incpaths=${inc}\n")
+    "incpaths=${inc}\n"
+    "${scrfx_hbc_extra}\n")
   file(INSTALL "${out}" DESTINATION "${full}")
 endforeach()

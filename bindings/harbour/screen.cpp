@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "binding.hpp"
+#include "clock.hpp"
 
 #include "hbapicdp.h"
 #include "hbapigt.h"
@@ -38,18 +38,6 @@ std::uint64_t step_ns_from_environment() noexcept {
     const unsigned long long n = std::strtoull(v, &end, 10);
     if (errno != 0 || *end != '\0' || n >= unset) return default_step_ns;
     return n;
-}
-
-std::int64_t now_ns() noexcept {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-void sleep_until(std::int64_t ns) noexcept {
-    timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
 }
 
 // Waits until the counted time due, a frame at most at a time; a request to end the thread or the

@@ -1,7 +1,7 @@
 // STOCKMASTER 2.1: the scrfx demo screen as a Harbour program. The seven functions come from
 // the scrfx binding and draw on Harbour's own screen, in whatever terminal its GT drives.
 //
-//   hbmk2 demo.prg PREFIX/share/scrfx/harbour/scrfx.hbc && ./demo
+//   hbmk2 demo.prg scrfx.hbc && ./demo       (the binding installed where hbmk2 finds it)
 //
 // The final screen stays until a key is pressed; `./demo FILE` writes it to FILE instead (as
 // SAVESCREEN gives it) and ends. SCRFX_STEP_NS in the environment sets the pace of the

@@ -118,7 +118,9 @@ typedef struct scrfx_host_ops {
                  a kept byte is written back as it was read and is never named in parts.
    changed       optional. The cells of r have been written (maybe with the bytes they had);
                  parts says which of their bytes: SCRFX_CELL_CHAR, SCRFX_CELL_ATTR or both. Told
-                 right after each write, so before every pause and before the call returns.
+                 after each run of writes with no pause between, as a few rectangles (a PRNT
+                 text is a row's rest, whole rows, a last row's start), so before every pause
+                 and before the call returns.
                  Never told for a cell, or a byte of it, that was not written. A host that keeps
                  its own cells copies just those bytes, and so keeps whatever else its cells
                  hold (a character the page cannot show stays when only the attribute changes).

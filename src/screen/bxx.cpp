@@ -10,18 +10,22 @@ namespace scrfx {
 namespace {
 
 // A cell off the page is dropped, never wrapped onto a neighbouring row.
-void put_cell(const detail::page_ref& page, word row, word col, std::uint8_t ch, std::uint8_t attr) noexcept {
-    if (detail::on_page(row, col)) detail::put_both(page, cell_offset(row, col), ch, attr);
+void put_cell(std::uint8_t* page, word row, word col, std::uint8_t ch, std::uint8_t attr) noexcept {
+    if (detail::on_page(row, col)) {
+        const word off = cell_offset(row, col);
+        SCRFX_CELL_WRITTEN(off);
+        page[off] = ch;
+        page[off + 1] = attr;
+    }
 }
 
 // A rectangle cut to the page first, so the loops never leave it.
-void put_rect(const detail::page_ref& page, detail::rect r, std::uint8_t ch, std::uint8_t attr) noexcept {
-    if (detail::clip_to_page(r)) detail::paint_both(page, r, ch, attr);
+void put_rect(std::uint8_t* page, detail::rect r, std::uint8_t ch, std::uint8_t attr) noexcept {
+    if (detail::clip_to_page(r)) detail::put_both_rect(page, r, ch, attr);
 }
 
 // Columns first..last of one row.
-void put_run(const detail::page_ref& page, word row, word first, word last, std::uint8_t ch,
-             std::uint8_t attr) noexcept {
+void put_run(std::uint8_t* page, word row, word first, word last, std::uint8_t ch, std::uint8_t attr) noexcept {
     put_rect(page, {row, first, row, last}, ch, attr);
 }
 
@@ -50,30 +54,28 @@ void BXX() noexcept {
     const std::uint8_t across = f[bottom_edge], down = f[right_edge];
     const bool has_edges_across = right - left > 1;
     const bool has_rows_between = bottom - top > 1;
+    std::uint8_t* const cells = page.cells;
 
     // The order decides what a degenerate box shows: in a one-column box the right-hand corners
     // overwrite the left-hand ones, and in a one-row box the bottom row overwrites the top row.
-    put_cell(page, top, left, f[top_left], attr);
-    if (has_edges_across) put_run(page, top, next(left), prev(right), across, attr);
-    put_cell(page, top, right, f[top_right], attr);
-    put_cell(page, bottom, left, f[bottom_left], attr);
-    if (has_edges_across) put_run(page, bottom, next(left), prev(right), across, attr);
-    put_cell(page, bottom, right, f[bottom_right], attr);
+    put_cell(cells, top, left, f[top_left], attr);
+    if (has_edges_across) put_run(cells, top, next(left), prev(right), across, attr);
+    put_cell(cells, top, right, f[top_right], attr);
+    put_cell(cells, bottom, left, f[bottom_left], attr);
+    if (has_edges_across) put_run(cells, bottom, next(left), prev(right), across, attr);
+    put_cell(cells, bottom, right, f[bottom_right], attr);
 
-    if (has_rows_between && has_edges_across && !page.ops->changed) {
-        // Nobody is told of single writes, and in a box of three rows and columns or more no
-        // two of them meet: the inside, then each side, one rectangle apiece.
-        put_rect(page, {next(top), next(left), prev(bottom), prev(right)}, f[fill_char], attr);
-        put_rect(page, {next(top), left, prev(bottom), left}, down, attr);
-        put_rect(page, {next(top), right, prev(bottom), right}, down, attr);
-    } else if (has_rows_between) {
-        const word last = std::min(prev(bottom), static_cast<word>(page_rows - 1));
-        for (word row = next(top); row <= last; ++row) {
-            put_cell(page, row, left, down, attr);
-            put_cell(page, row, right, down, attr);
-            if (has_edges_across) put_run(page, row, next(left), prev(right), f[fill_char], attr);
-        }
+    // The rows between: the inside and each side, one rectangle apiece. No two of them meet but
+    // the sides of a one-column box, which get the same cell.
+    if (has_rows_between) {
+        if (has_edges_across) put_rect(cells, {next(top), next(left), prev(bottom), prev(right)}, f[fill_char], attr);
+        put_rect(cells, {next(top), left, prev(bottom), left}, down, attr);
+        put_rect(cells, {next(top), right, prev(bottom), right}, down, attr);
     }
+
+    // Every cell of the box on the page has been written whole, with no pause between: one
+    // notice, before the shadow reads its strips back.
+    if (rect box{top, left, bottom, right}; clip_to_page(box)) changed(page, box, SCRFX_CELL_BOTH);
 
     draw_shadow(page, top, left, bottom, right, position, shadow_attr);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "screen/internal/cells.hpp"
 #include "screen/internal/words.hpp"
@@ -35,7 +36,8 @@ public:
           saved_(saved),
           saved_len_(saved_len),
           row_pause_(delay),
-          col_pause_(static_cast<sword>(delay / 2)) {}
+          col_pause_(static_cast<sword>(delay / 2)),
+          quiet_columns_(col_pause_ <= 0 && detail::zero_pauses_unseen()) {}
 
     void run() noexcept {
         for (count k = next_layer(0); k != no_layer; k = next_layer(k + 1)) {
@@ -83,17 +85,39 @@ private:
     void column_sweep(count c, count screen_col) const noexcept {
         if (screen_col >= page_cols) return;
         const count last = std::min<count>(rows_ - 1, page_rows - 1 - top_);
+        if (quiet_columns_) return quiet_column_sweep(c, screen_col, last);
         for (count r = 0; r <= last; ++r) {
             copy(r, c, top_ + r, screen_col);
             delay_loop(col_pause_);
         }
     }
 
+    // With pauses of no steps between its cells that nobody is told of, a column sweep shows
+    // nothing until it ends: it is one write. The cells the string holds are a run from its top.
+    void quiet_column_sweep(count c, count screen_col, count last) const noexcept {
+        count r = 0;
+        for (; r <= last && has_cell(r, c); ++r) {
+            const std::uint64_t at = saved_at(r, c);
+            const word off = cell_offset(static_cast<word>(top_ + r), static_cast<word>(screen_col));
+            SCRFX_CELL_WRITTEN(off);
+            page_.cells[off] = detail::byte_of(saved_[at]);
+            page_.cells[off + 1] = detail::byte_of(saved_[at + 1]);
+        }
+        if (r != 0)
+            detail::changed(page_,
+                            {static_cast<word>(top_), static_cast<word>(screen_col), static_cast<word>(top_ + r - 1),
+                             static_cast<word>(screen_col)},
+                            SCRFX_CELL_BOTH);
+    }
+
+    std::uint64_t saved_at(count r, count c) const noexcept { return 2 * (std::uint64_t{r} * cols_ + c); }
+    bool has_cell(count r, count c) const noexcept { return saved_at(r, c) + 1 < saved_len_; }
+
     // A cell is restored only when both its bytes lie inside the saved string; otherwise the
     // position keeps its pause but writes nothing.
     void copy(count r, count c, count screen_row, count screen_col) const noexcept {
-        const std::uint64_t at = 2 * (std::uint64_t{r} * cols_ + c);
-        if (at + 1 >= saved_len_) return;
+        if (!has_cell(r, c)) return;
+        const std::uint64_t at = saved_at(r, c);
         detail::put_both(page_, cell_offset(static_cast<word>(screen_row), static_cast<word>(screen_col)),
                          detail::byte_of(saved_[at]), detail::byte_of(saved_[at + 1]));
     }
@@ -103,33 +127,86 @@ private:
     const char* saved_;
     std::size_t saved_len_;
     sword row_pause_, col_pause_;
+    bool quiet_columns_;
 };
+
+// A run of whole rows goes to the C library's memcpy, which picks the fastest routine for the
+// processor when the program starts. Knowing that the run is at most 4000 bytes, GCC would lay
+// the copy out in place as rep movsq, which is slower for runs this short; hiding the bound from
+// it keeps the call.
+void copy_rows(std::uint8_t* to, const char* from, std::size_t n) noexcept {
+#if defined(__GNUC__)
+    asm("" : "+r"(n));
+#endif
+    std::memcpy(to, from, n);
+}
+
+// One row of the rectangle on the page, an even 2 to 160 bytes, in 16-byte pieces, the last one
+// overlapping the one before it (shorter rows in two overlapping halves): for rows this short a
+// call of memcpy, which first sorts its copy by size, costs about as much again as the copy.
+void copy_row(std::uint8_t* to, const char* from, std::size_t n) noexcept {
+    auto two_pieces = [to, from, n](auto piece) {
+        std::memcpy(to, from, piece);
+        std::memcpy(to + n - piece, from + n - piece, piece);
+    };
+    if (n >= 16) {
+        for (std::size_t k = 0; k + 16 < n; k += 16) std::memcpy(to + k, from + k, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        two_pieces(std::integral_constant<std::size_t, 8>{});
+    } else if (n >= 4) {
+        two_pieces(std::integral_constant<std::size_t, 4>{});
+    } else {
+        std::memcpy(to, from, 2);
+    }
+}
 
 // The picture the implosion leaves, written at once: every cell of the rectangle on the page
 // whose two bytes lie inside the saved string, row by row. Only for a call whose pauses nobody
 // sees (no steps, and pauses of no steps not told): the order of the writes and the pauses
-// between them are then all that differs, and nobody can see them. A host told of writes is
-// told of each row as it is written.
+// between them are then all that differs, and nobody can see them. Rows of the page's width from
+// its first column lie back to back both in the string and on the page, so they are one copy. A host told of
+// writes is told of the whole rows as one rectangle and of a last row the string cuts short.
 void restore_at_once(const detail::page_ref& page, word top, word left, word bottom, word right, const char* saved,
                      std::size_t saved_len) noexcept {
     const count rows = detail::extent(top, bottom), cols = detail::extent(left, right);
     const count on_page_rows = std::min<count>(rows, page_rows - top);
     const count on_page_cols = std::min<count>(cols, page_cols - left);
-    for (count r = 0; r != on_page_rows; ++r) {
-        const std::uint64_t from = 2 * (std::uint64_t{r} * cols);
-        if (from + 1 >= saved_len) return;  // later rows start further into the string
-        const std::uint64_t whole_cells = (saved_len - from) / 2;
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(on_page_cols, whole_cells));
-        std::uint8_t* const to = page.cells + cell_offset(static_cast<word>(top + r), left);
+    // Rectangle cell (r, c) is whole cell r * cols + c of the string.
+    const std::uint64_t saved_cells = saved_len / 2;
+    const count whole_rows =
+        saved_cells < on_page_cols
+            ? 0
+            : static_cast<count>(std::min<std::uint64_t>(on_page_rows, (saved_cells - on_page_cols) / cols + 1));
+    // The row after them, if it is on the page, has some cells in the string but not all.
+    const std::uint64_t cut_from = std::uint64_t{whole_rows} * cols;
+    const count cut_cells =
+        whole_rows < on_page_rows && saved_cells > cut_from ? static_cast<count>(saved_cells - cut_from) : 0;
+
+    std::uint8_t* const first = page.cells + cell_offset(top, left);
 #ifdef SCRFX_COUNT_CELL_WRITES
-        for (std::size_t k = 0; k != n; ++k) SCRFX_CELL_WRITTEN(static_cast<word>(to - page.cells + 2 * k));
+    for (count r = 0; r != whole_rows + (cut_cells != 0); ++r)
+        for (count k = 0; k != (r == whole_rows ? cut_cells : on_page_cols); ++k)
+            SCRFX_CELL_WRITTEN(static_cast<word>(first - page.cells + r * row_bytes + 2 * k));
 #endif
-        std::memcpy(to, saved + from, 2 * n);
-        if (n != 0)
-            detail::changed(
-                page, {static_cast<word>(top + r), left, static_cast<word>(top + r), static_cast<word>(left + n - 1)},
-                SCRFX_CELL_BOTH);
+    if (left == 0 && cols == page_cols) {
+        copy_rows(first, saved, std::size_t{2} * (std::size_t{whole_rows} * page_cols + cut_cells));
+    } else {
+        for (count r = 0; r != whole_rows; ++r)
+            copy_row(first + std::size_t{r} * row_bytes, saved + 2 * std::uint64_t{r} * cols,
+                     std::size_t{2} * on_page_cols);
+        if (cut_cells != 0)
+            copy_row(first + std::size_t{whole_rows} * row_bytes, saved + 2 * cut_from, std::size_t{2} * cut_cells);
     }
+    if (whole_rows != 0)
+        detail::changed(
+            page, {top, left, static_cast<word>(top + whole_rows - 1), static_cast<word>(left + on_page_cols - 1)},
+            SCRFX_CELL_BOTH);
+    if (cut_cells != 0)
+        detail::changed(page,
+                        {static_cast<word>(top + whole_rows), left, static_cast<word>(top + whole_rows),
+                         static_cast<word>(left + cut_cells - 1)},
+                        SCRFX_CELL_BOTH);
 }
 
 }  // namespace

@@ -10,18 +10,19 @@ namespace {
 // n <= 32768 characters from 16-bit offset start on: they cover offsets start up to start + 2n,
 // which wraps past 65535 at most once, so what lies on the page is at most two stretches (the
 // start of the page reached before the wrap, and again after it), which never overlap. Each is
-// written as one plain loop; with nobody told of single cells, the writes' order is not seen.
-void print_pieces(std::uint8_t* page, word start, const char* text, std::size_t n, std::uint8_t attr) noexcept {
+// written as one plain loop and told as one run: no pause comes between its cells.
+void print_pieces(const detail::page_ref& p, word start, const char* text, std::size_t n, std::uint8_t attr) noexcept {
     // Characters from text[k] on into the page from byte at, count of them: a loop the compiler
     // makes wide, as for any copy.
-    auto stretch = [page, text, attr](std::size_t k, std::size_t at, std::size_t count) {
-        std::uint8_t* const to = page + at;
+    auto stretch = [&p, text, attr](std::size_t k, std::size_t at, std::size_t count) {
+        std::uint8_t* const to = p.cells + at;
         const char* const from = text + k;
         for (std::size_t i = 0; i != count; ++i) {
             SCRFX_CELL_WRITTEN(static_cast<word>(at + 2 * i));
             to[2 * i] = detail::byte_of(from[i]);
             to[2 * i + 1] = attr;
         }
+        detail::changed_run(p, at, count, SCRFX_CELL_BOTH);
     };
     const std::size_t end = std::size_t{start} + 2 * n;
     constexpr std::size_t wrap = 65536;
@@ -48,13 +49,8 @@ void PRNT() noexcept {
     // 64 KB of offsets, however long the text.
     constexpr std::size_t wrap_cells = 32768;
     const std::size_t first = len > wrap_cells ? len - wrap_cells : 0;
-    word off = static_cast<word>(cell_offset(row, col) + 2 * (first % wrap_cells));
-    if (!page.ops->changed) {
-        print_pieces(page.cells, off, text + first, len - first, attr);
-        return;
-    }
-    for (std::size_t i = first; i != len; ++i, off = static_cast<word>(off + 2))
-        if (off < page_bytes) put_both(page, off, byte_of(text[i]), attr);
+    const word off = static_cast<word>(cell_offset(row, col) + 2 * (first % wrap_cells));
+    print_pieces(page, off, text + first, len - first, attr);
 }
 
 }  // namespace scrfx

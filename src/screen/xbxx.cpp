@@ -41,22 +41,37 @@ void XBXX() noexcept {
 
     // Frame characters only: the attributes stay as the animation left them. The bottom row
     // is written after the top row and the right cell after the left one, which decides what
-    // a box one row high or one column wide shows.
+    // a box one row high or one column wide shows. Each row and each side is one run, read
+    // back and told as a whole.
     if (page) {
-        auto put = [page](word row, word col, std::uint8_t ch) { put_char(page, cell_offset(row, col), ch); };
-        put(top, left, f[top_left]);
-        if (right - left > 1)
-            for (word c = next(left); c < right; ++c) put(top, c, f[top_edge]);
-        put(top, right, f[top_right]);
-        put(bottom, left, f[bottom_left]);
-        if (right - left > 1)
-            for (word c = next(left); c < right; ++c) put(bottom, c, f[bottom_edge]);
-        put(bottom, right, f[bottom_right]);
-        if (bottom - top > 1)
-            for (word r = next(top); r < bottom; ++r) {
-                put(r, left, f[left_edge]);
-                put(r, right, f[right_edge]);
-            }
+        auto run = [&page](const rect& r, auto&& write) {
+            will_read(page, r);
+            write();
+            changed(page, r, SCRFX_CELL_CHAR);
+        };
+        auto put = [&page](word row, word col, std::uint8_t ch) {
+            const word off = cell_offset(row, col);
+            SCRFX_CELL_WRITTEN(off);
+            page.cells[off] = ch;
+        };
+        auto across = [&](word row, std::uint8_t first, std::uint8_t edge, std::uint8_t last) {
+            run({row, left, row, right}, [&] {
+                put(row, left, first);
+                for (word c = next(left); c < right; ++c) put(row, c, edge);
+                put(row, right, last);
+            });
+        };
+        auto down = [&](word col, std::uint8_t edge) {
+            run({next(top), col, prev(bottom), col}, [&] {
+                for (word r = next(top); r < bottom; ++r) put(r, col, edge);
+            });
+        };
+        across(top, f[top_left], f[top_edge], f[top_right]);
+        across(bottom, f[bottom_left], f[bottom_edge], f[bottom_right]);
+        if (bottom - top > 1) {
+            down(left, f[left_edge]);
+            down(right, f[right_edge]);
+        }
     }
 
     draw_shadow(page, top, left, bottom, right, shadow_pos, shadow_attr);

@@ -326,6 +326,96 @@ TEST(ScreenNotices, TheRemoteHostSeesWhatItIsNotTold) {
     }
 }
 
+// The rectangles a call tells changed of, as "top,left-bottom,right" in order, on a host told of
+// writes that is not told of pauses of no steps.
+std::string told_rectangles(const char* fn, const std::vector<rt::value>& args) {
+    rig r;
+    struct teller {
+        scrfx_screen_ops ops;
+        const scrfx_screen_ops* inner;
+        std::string told;
+    } t{*r.screen.ops(), r.screen.ops(), {}};
+    t.ops.ctx = &t;
+    t.ops.video_mode = [](void* c) {
+        auto* self = static_cast<teller*>(c);
+        return self->inner->video_mode(self->inner->ctx);
+    };
+    t.ops.segment_page = [](void* c, std::uint16_t segment) {
+        auto* self = static_cast<teller*>(c);
+        return self->inner->segment_page(self->inner->ctx, segment);
+    };
+    t.ops.changed = [](void* c, std::uint16_t, const scrfx_rect* rc, unsigned) {
+        std::string& told = static_cast<teller*>(c)->told;
+        if (!told.empty()) told += ' ';
+        told += std::to_string(rc->top) + "," + std::to_string(rc->left) + "-" + std::to_string(rc->bottom) + "," +
+                std::to_string(rc->right);
+    };
+    t.ops.paused = nullptr;
+    t.ops.flags = 0;
+    scrfx_bind(r.host.ops(), &t.ops);
+    r.call(fn, args);
+    scrfx_bind(r.host.ops(), r.screen.ops());
+    return t.told;
+}
+
+// What is written with no pause between is told as whole runs: a host marks a rectangle at
+// once, where it would take the cells one call at a time.
+TEST(ScreenNotices, RunsAreToldWhole) {
+    const std::string saved(4000, 'x');
+    const struct {
+        const char* what;
+        const char* fn;
+        std::vector<rt::value> args;
+        const char* told;
+    } cases[] = {
+        {"PRNT of a row", "PRNT", {num(3), num(0), str(std::string(80, 'a')), num(7)}, "3,0-3,79"},
+        {"PRNT onto the next row", "PRNT", {num(3), num(75), str(std::string(10, 'a')), num(7)}, "3,75-3,79 4,0-4,4"},
+        {"PRNT over whole rows", "PRNT", {num(3), num(40), str(std::string(200, 'a')), num(7)}, "3,40-3,79 4,0-5,79"},
+        {"PRNT from mid-row to mid-row",
+         "PRNT",
+         {num(3), num(40), str(std::string(400, 'a')), num(7)},
+         "3,40-3,79 4,0-7,79 8,0-8,39"},
+        {"PRNT past the page's end", "PRNT", {num(24), num(75), str(std::string(10, 'a')), num(7)}, "24,75-24,79"},
+        {"PRNT wrapping round to the page's start",
+         "PRNT",
+         {num(-1), num(0), str(std::string(100, 'a')), num(7)},
+         "0,0-0,19"},
+        {"PRNT of nothing", "PRNT", {num(3), num(0), str(""), num(7)}, ""},
+        {"ATT", "ATT", {num(2), num(3), num(5), num(20), num(0x1F)}, "2,3-5,20"},
+        {"BXX with a shadow",
+         "BXX",
+         {num(5), num(10), num(9), num(30), num(0x1F), num(3), num(8)},
+         "5,10-9,30 6,31-10,31 10,11-10,31"},
+        {"BXX one column", "BXX", {num(5), num(10), num(9), num(10), num(0x1F)}, "5,10-9,10"},
+        {"BXX past the page's corner",
+         "BXX",
+         {num(20), num(70), num(30), num(90), num(0x1F), num(3), num(8)},
+         "20,70-24,79"},
+        {"XBXX at delay 0: the box, then its frame's rows and sides",
+         "XBXX",
+         {num(4), num(10), num(12), num(40), num(0x1F), num(0), num(0), nil(), num(0)},
+         "4,10-12,40 4,10-4,40 12,10-12,40 5,10-11,10 5,40-11,40"},
+        {"XBXX one row",
+         "XBXX",
+         {num(4), num(10), num(4), num(40), num(0x1F), num(0), num(0), nil(), num(0)},
+         "4,10-4,40 4,10-4,40 4,10-4,40"},
+        {"IMBOX of the page at delay 0", "IMBOX", {num(0), num(0), num(24), num(79), str(saved), num(0)}, "0,0-24,79"},
+        {"IMBOX narrower than the page",
+         "IMBOX",
+         {num(5), num(10), num(14), num(49), str(saved), num(0)},
+         "5,10-14,49"},
+        {"IMBOX with the string ending in a row",
+         "IMBOX",
+         {num(0), num(0), num(24), num(79), str(saved.substr(0, 3999)), num(0)},
+         "0,0-23,79 24,0-24,78"},
+        {"IMBOX at delay 1: cells before a pause, columns without one",
+         "IMBOX",
+         {num(5), num(5), num(6), num(9), str(saved), num(1)},
+         "5,5-5,5 5,6-5,6 5,7-5,7 5,8-5,8 5,9-5,9 6,5-6,5 6,6-6,6 6,7-6,7 6,8-6,8 6,9-6,9 5,5-6,5 5,9-6,9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(told_rectangles(c.fn, c.args), c.told) << c.what;
+}
+
 TEST(ScreenNotices, DataFunctionsTellNothingAndWriteNothing) {
     const std::vector<notice_case> cases = {
         {"TAKEOUT", "TAKEOUT", {str("ab,cd,ef"), str(","), num(2)}},

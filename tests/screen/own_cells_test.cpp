@@ -151,6 +151,10 @@ TEST(OwnCells, TheBytesToldAreExactlyTheBytesWritten) {
          {num(-1), num(-1), num(900), num(900), num(0x3F), num(0), num(-1), nil(), num(5)}},
         {"IMBOX part", "IMBOX", {num(6), num(20), num(10), num(40), str(saved), num(2)}},
         {"IMBOX whole page", "IMBOX", {num(0), num(0), num(24), num(79), str(saved), num(0)}},
+        {"IMBOX whole rows, the string cut short",
+         "IMBOX",
+         {num(2), num(0), num(20), num(79), str(saved.substr(0, 1001)), num(0)}},
+        {"IMBOX delay 1: columns without pauses", "IMBOX", {num(6), num(20), num(10), num(40), str(saved), num(1)}},
     };
     for (bool fetches : {true, false}) {
         for (const auto& c : cases) {

@@ -134,9 +134,9 @@ TEST(Prnt, TextLongerThanTheOffsetSpaceLeavesItsLastCharacters) {
 namespace scrfx::test {
 namespace {
 
-// A host told of every written cell gets them one by one; one that is not gets them written in
-// stretches. Both must end with the same page, wherever the text starts and however it wraps.
-TEST(Prnt, WritesToldCellByCellOrNotLeaveTheSamePage) {
+// A host told of writes is told of the text's runs, one that is not is told nothing. Both must end
+// with the same page, wherever the text starts and however it wraps, and no cell is told twice.
+TEST(Prnt, WritesToldOrNotLeaveTheSamePage) {
     const struct {
         double row, col;
         std::size_t len;

@@ -50,15 +50,12 @@ std::string repeat(const std::string& s, int n) {
     return out;
 }
 
-// XBXX's writes of frame characters into a finished box, one "p" each: the four corners, the
-// top and bottom edges and the two sides.
-std::string frame_writes(const area& box) {
-    const int h = box.bottom - box.top + 1, w = box.right - box.left + 1;
-    return repeat("p", 4 + (w > 2 ? 2 * (w - 2) : 0) + (h > 2 ? 2 * (h - 2) : 0));
-}
+// XBXX's writes of frame characters into a finished box, one "p" for each run: the top row, the
+// bottom row, and the two sides between them when there are rows between.
+std::string frame_writes(const area& box) { return box.bottom - box.top > 1 ? "pppp" : "pp"; }
 
 // The course of one call as a host that keeps its own cells sees it: "f" for every mode query,
-// "p" for every write it is told of (one per rectangle fill, one per frame character), "(n)" for
+// "p" for every write it is told of (one per rectangle fill, one per run of frame characters), "(n)" for
 // every pause of n steps, each with the page as it stood then. Mode queries and writes are seen
 // by standing between the library and the adapter; the pauses through an observer.
 class call_log : public pc::observer {
@@ -336,7 +333,7 @@ TEST(Xbxx, EachRingPaintsTopRowLeftColumnBottomRowRightColumnThenPauses) {
     };
     // clang-format on
     std::vector<std::string> paints = log.paints();
-    ASSERT_EQ(paints.size(), expected.size() + 16);
+    ASSERT_EQ(paints.size(), expected.size() + 4);
     paints.resize(expected.size());  // the frame's spaces change nothing
     EXPECT_EQ(paints, expected);
 }

@@ -17,6 +17,11 @@
 
 namespace scrfx::os {
 
+// The numbers POSIX gives the two stop signals Windows lacks, for the exit statuses the manual
+// lists on every platform.
+inline constexpr int posix_sighup = 1;
+inline constexpr int posix_sigquit = 3;
+
 class signal_scope {
 public:
     // Scopes nest: the outermost installs the handlers and puts the old ones back at its end.

@@ -72,19 +72,12 @@ inline rect cell_at(word off) noexcept {
     return {row, col, row, col};
 }
 
-// Single cells; the cell's row and column are worked out only for a host that is told of them.
+// A single cell; its row and column are worked out only for a host that is told of them.
 inline void put_both(const page_ref& p, word off, std::uint8_t ch, std::uint8_t attr) noexcept {
     SCRFX_CELL_WRITTEN(off);
     p.cells[off] = ch;
     p.cells[off + 1] = attr;
     if (p.ops->changed) changed(p, cell_at(off), SCRFX_CELL_BOTH);
-}
-
-inline void put_char(const page_ref& p, word off, std::uint8_t ch) noexcept {
-    if (p.ops->will_read) will_read(p, cell_at(off));
-    SCRFX_CELL_WRITTEN(off);
-    p.cells[off] = ch;
-    if (p.ops->changed) changed(p, cell_at(off), SCRFX_CELL_CHAR);
 }
 
 constexpr bool on_page(word row, word col) noexcept { return row < page_rows && col < page_cols; }
@@ -155,15 +148,46 @@ inline std::uint16_t cell_pattern(std::uint8_t ch, std::uint8_t attr) noexcept {
     return pattern;
 }
 
-inline void paint_both(const page_ref& p, const rect& r, std::uint8_t ch, std::uint8_t attr) noexcept {
-    std::uint8_t* const page = p.cells;
+// Both bytes of every cell, without telling the host: for a caller that tells one rectangle
+// holding several of these.
+inline void put_both_rect(std::uint8_t* page, const rect& r, std::uint8_t ch, std::uint8_t attr) noexcept {
     // One 16-bit store per cell, its pattern built once.
     const std::uint16_t pattern = cell_pattern(ch, attr);
     for_each_cell(page, r, [page, pattern](std::uint8_t* cell) {
         SCRFX_CELL_WRITTEN(static_cast<word>(cell - page));
         std::memcpy(cell, &pattern, sizeof pattern);
     });
+}
+
+inline void paint_both(const page_ref& p, const rect& r, std::uint8_t ch, std::uint8_t attr) noexcept {
+    put_both_rect(p.cells, r, ch, attr);
     changed(p, r, SCRFX_CELL_BOTH);
+}
+
+// Tells a run of count cells from byte at of the page on, running on from row to row, as at
+// most three rectangles: the rest of its first row, the whole rows after it, the start of its
+// last row. The run lies on the page.
+inline void changed_run(const page_ref& p, std::size_t at, std::size_t count, unsigned parts) noexcept {
+    if (!p.ops->changed || count == 0) return;
+    constexpr word end_col = page_cols - 1;
+    const std::size_t first = at / 2, last = first + count - 1;
+    word row = static_cast<word>(first / page_cols);
+    const word col = static_cast<word>(first % page_cols);
+    const word last_row = static_cast<word>(last / page_cols), last_col = static_cast<word>(last % page_cols);
+    if (row == last_row) {
+        changed(p, {row, col, row, last_col}, parts);
+        return;
+    }
+    if (col != 0) {
+        changed(p, {row, col, row, end_col}, parts);
+        row = next(row);
+    }
+    if (last_col == end_col) {
+        changed(p, {row, 0, last_row, end_col}, parts);
+        return;
+    }
+    if (row != last_row) changed(p, {row, 0, prev(last_row), end_col}, parts);
+    changed(p, {last_row, 0, last_row, last_col}, parts);
 }
 
 // fill_rect on a page already found, for the box functions, which find theirs once per call.
