@@ -62,9 +62,9 @@ enum class status : int { done = 0, syntax_error = 1, runtime_error = 2 };
 
 struct run_record {
     status how = status::done;
-    std::string output;                 // what ? printed, each line ending in a newline, as bytes
-    std::vector<std::uint32_t> output_at;  // for each line, the pauses recorded before it
-    std::string errors;                 // "FILE:LINE:COL: error: MESSAGE" lines, UTF-8
+    std::string output;                         // what ? printed, each line ending in a newline, as bytes
+    std::vector<std::uint32_t> output_at;       // for each line, the pauses recorded before it
+    std::string errors;                         // "FILE:LINE:COL: error: MESSAGE" lines, UTF-8
     std::vector<std::int32_t> error_positions;  // line and column of each error
     frame_log frames;
     std::array<std::uint8_t, SCRFX_PAGE_BYTES> page{};
@@ -179,8 +179,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* scrfx_web_page_in() { return page_in.data(); 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* scrfx_web_render(unsigned mode, int blink, int blink_visible) {
     const picture::font* f = vga_font();
     if (!f) return nullptr;
-    const picture::render_options o{pc::display_for_mode(mode),
-                                    blink ? pc::bit7::blink : pc::bit7::bright_background, blink_visible != 0};
+    const picture::render_options o{pc::display_for_mode(mode), blink ? pc::bit7::blink : pc::bit7::bright_background,
+                                    blink_visible != 0};
     picture::render_page(picture::page_view(page_in), *f, o, picture_out);
     static const auto palette = picture::picture_palette();
     rgba_out.resize(picture_out.pixels.size() * 4);

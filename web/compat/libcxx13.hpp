@@ -94,7 +94,8 @@ inline std::to_chars_result to_chars_shortest(char* first, char* last, double d)
         std::memcpy(buf + n, digits + 1, static_cast<std::size_t>(count - 1));
         n += count - 1;
     }
-    n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "e%c%02d", exponent < 0 ? '-' : '+', magnitude);
+    n += std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "e%c%02d", exponent < 0 ? '-' : '+',
+                       magnitude);
     return put(first, last, buf, static_cast<std::size_t>(n));
 }
 
@@ -163,8 +164,7 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 
 template <class T>
-    requires is_unbounded_array_v<T>
-unique_ptr<T> make_unique_for_overwrite(size_t n) {
+requires is_unbounded_array_v<T> unique_ptr<T> make_unique_for_overwrite(size_t n) {
     return unique_ptr<T>(new remove_extent_t<T>[n]);
 }
 

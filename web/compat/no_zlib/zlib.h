@@ -19,6 +19,17 @@ typedef struct z_stream_s {
 #define Z_VERSION_ERROR (-6)
 #define MAX_WBITS 15
 
-static inline int inflateInit2(z_stream* z, int bits) { (void)z; (void)bits; return Z_VERSION_ERROR; }
-static inline int inflate(z_stream* z, int flush) { (void)z; (void)flush; return Z_BUF_ERROR; }
-static inline int inflateEnd(z_stream* z) { (void)z; return Z_OK; }
+static inline int inflateInit2(z_stream* z, int bits) {
+    (void)z;
+    (void)bits;
+    return Z_VERSION_ERROR;
+}
+static inline int inflate(z_stream* z, int flush) {
+    (void)z;
+    (void)flush;
+    return Z_BUF_ERROR;
+}
+static inline int inflateEnd(z_stream* z) {
+    (void)z;
+    return Z_OK;
+}
