@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "binding.hpp"
 #include "clock.hpp"
 
 #include "hbapicdp.h"
 #include "hbapigt.h"
+#include "hbstack.h"
 #include "hbvm.h"
 
 namespace scrfx::harbour {
@@ -29,27 +31,31 @@ constexpr std::uint64_t max_paced_ns = std::uint64_t{1} << 62;
 
 std::atomic<std::uint64_t> g_step_ns{unset};
 
-// SCRFX_STEP_NS in the environment, or the default: a whole number of ns, nothing else.
+// SCRFX_STEP_NS in the environment, or the default: a whole number of ns that SCRFX_STEPNS() can
+// return exactly, nothing else.
 std::uint64_t step_ns_from_environment() noexcept {
     const char* v = std::getenv("SCRFX_STEP_NS");
     if (!v || *v < '0' || *v > '9') return default_step_ns;
     errno = 0;
     char* end = nullptr;
     const unsigned long long n = std::strtoull(v, &end, 10);
-    if (errno != 0 || *end != '\0' || n >= unset) return default_step_ns;
+    if (errno != 0 || *end != '\0' || n > max_step_ns) return default_step_ns;
     return n;
 }
 
-// Waits until the counted time due, a frame at most at a time; a request to end the thread or the
-// program (QUIT, a break, hb_threadQuitRequest) ends the pacing of the call, whose remaining
-// drawing then comes at once.
+// Waits until the counted time due, a frame at most at a time, with the VM let go as
+// hb_idleSleep does, so other threads' collections and requests need not wait for an animation;
+// the call touches no item meanwhile. A request to end the thread or the program (QUIT, a break,
+// hb_threadQuitRequest) ends the pacing of the call, whose remaining drawing then comes at once.
 void wait_until(screen& s, std::int64_t due) noexcept {
     for (std::int64_t now = now_ns(); now < due; now = now_ns()) {
         if (hb_vmRequestQuery() != 0) {
             s.step_ns = 0;
             return;
         }
+        hb_vmUnlock();
         sleep_until(std::min(due, now + static_cast<std::int64_t>(frame_ns)));
+        hb_vmLock();
     }
 }
 
@@ -100,7 +106,7 @@ void take_gt(screen& s) noexcept {
     s.rows = h < SCRFX_PAGE_ROWS ? (h > 0 ? h : 0) : SCRFX_PAGE_ROWS;
     s.cols = w < SCRFX_PAGE_COLS ? (w > 0 ? w : 0) : SCRFX_PAGE_COLS;
     s.direct = keeps_core_cells(gt) && gt->iHeight >= s.rows && gt->iWidth >= s.cols;
-    PHB_CODEPAGE cdp = HB_GTSELF_HOSTCP(gt);
+    PHB_CODEPAGE cdp = page_code_page(gt);
     if (cdp != s.cdp) {
         for (int b = 0; b < 256; ++b) s.chars[b] = hb_cdpGetU16(cdp, static_cast<HB_UCHAR>(b));
         s.cdp = cdp;
@@ -120,7 +126,23 @@ void forget_dirty(screen& s) noexcept {
     s.bottom = -1;
 }
 
-// Copies the written bytes of one row, columns lo..last, to the GT.
+// The character and flags a written cell takes: its page byte through the page's code page,
+// with the box flag when it is a frame character; a cell IMBOX restores from the GT's own form
+// takes the saved cell's character and flags whole.
+void written_char(const screen& s, int r, int c, std::uint8_t byte, HB_USHORT& ch, HB_BYTE& flags) noexcept {
+    ch = s.chars[byte];
+    flags = s.box ? HB_BYTE{HB_GT_ATTR_BOX} : HB_BYTE{0};
+    const saved_cells& v = s.saved;
+    if (!v.bytes || r < v.top || c < v.left || c - v.left >= v.cols) return;
+    const std::size_t at = static_cast<std::size_t>(r - v.top) * static_cast<std::size_t>(v.cols) + (c - v.left);
+    if (at >= v.cells) return;
+    const auto* cell = reinterpret_cast<const unsigned char*>(v.bytes) + 4 * at;
+    ch = static_cast<HB_USHORT>(cell[0] | cell[1] << 8);
+    flags = cell[3];
+}
+
+// Copies the written bytes of one row, columns lo..last, to the GT. A cell whose attribute alone
+// was written keeps its character and flags.
 void copy_row(screen& s, int r, int lo, int last) noexcept {
     PHB_GT gt = s.gt;
     const std::uint8_t* parts = s.parts + r * SCRFX_PAGE_COLS;
@@ -129,19 +151,14 @@ void copy_row(screen& s, int r, int lo, int last) noexcept {
         HB_SCREENCELL* row = gt->screenBuffer + static_cast<long>(r) * gt->iWidth;
         for (int c = lo; c <= last; ++c) {
             HB_SCREENCELL& cell = row[c];
-            switch (parts[c]) {
-            case SCRFX_CELL_BOTH:
-                cell.c.usChar = s.chars[cells[2 * c]];
-                cell.c.bColor = cells[2 * c + 1];
-                cell.c.bAttr = 0;
-                break;
-            case SCRFX_CELL_ATTR: cell.c.bColor = cells[2 * c + 1]; break;
-            case SCRFX_CELL_CHAR:
-                cell.c.usChar = s.chars[cells[2 * c]];
-                cell.c.bAttr = static_cast<HB_BYTE>(cell.c.bAttr & ~HB_GT_ATTR_BOX);
-                break;
-            default: break;
+            if (parts[c] & SCRFX_CELL_CHAR) {
+                HB_USHORT ch = 0;
+                HB_BYTE flags = 0;
+                written_char(s, r, c, cells[2 * c], ch, flags);
+                cell.c.usChar = ch;
+                cell.c.bAttr = flags;
             }
+            if (parts[c] & SCRFX_CELL_ATTR) cell.c.bColor = cells[2 * c + 1];
         }
         gt->pLines[r] = HB_TRUE;
         gt->fRefresh = HB_TRUE;
@@ -154,11 +171,7 @@ void copy_row(screen& s, int r, int lo, int last) noexcept {
         HB_BYTE flags = 0;
         HB_USHORT ch = 0;
         if (p != SCRFX_CELL_BOTH && !HB_GTSELF_GETCHAR(gt, r, c, &colour, &flags, &ch)) continue;
-        if (p & SCRFX_CELL_CHAR) {
-            ch = s.chars[cells[2 * c]];
-            // A box flag says how to draw the character it came with, not the new one.
-            flags = p == SCRFX_CELL_BOTH ? HB_BYTE{0} : static_cast<HB_BYTE>(flags & ~HB_GT_ATTR_BOX);
-        }
+        if (p & SCRFX_CELL_CHAR) written_char(s, r, c, cells[2 * c], ch, flags);
         if (p & SCRFX_CELL_ATTR) colour = cells[2 * c + 1];
         HB_GTSELF_PUTCHAR(gt, r, c, colour, flags, ch);
     }
@@ -273,20 +286,41 @@ void op_paused(void* ctx, std::uint32_t steps) {
 
 }  // namespace
 
-screen& this_thread_screen() noexcept {
-    thread_local screen s;
-    if (!s.ready) {
-        s.ops.ctx = &s;
-        s.ops.video_mode = op_video_mode;
-        s.ops.segment_page = op_segment_page;
-        // Parts are copied one by one, so bytes the library keeps need no fetching first.
-        s.ops.will_read = nullptr;
-        s.ops.changed = op_changed;
-        s.ops.paused = op_paused;
-        s.ops.flags = 0;
-        s.ready = true;
-    }
-    return s;
+namespace {
+
+void init_screen(void* cargo) {
+    screen& s = *new (cargo) screen{};
+    s.ops.ctx = &s;
+    s.ops.video_mode = op_video_mode;
+    s.ops.segment_page = op_segment_page;
+    // Parts are copied one by one, so bytes the library keeps need no fetching first.
+    s.ops.will_read = nullptr;
+    s.ops.changed = op_changed;
+    s.ops.paused = op_paused;
+    s.ops.flags = 0;
+}
+
+// A thread that ends while recording leaves its recording to nobody.
+void release_screen(void* cargo) {
+    screen& s = *static_cast<screen*>(cargo);
+    if (s.frames) hb_xfree(s.frames);
+    s.frames = nullptr;
+}
+
+HB_TSD_NEW(s_screen, sizeof(screen), init_screen, release_screen);
+
+}  // namespace
+
+screen& this_thread_screen() noexcept { return *static_cast<screen*>(hb_stackGetTSD(&s_screen)); }
+
+PHB_CODEPAGE page_code_page(PHB_GT gt) noexcept {
+    PHB_CODEPAGE host = HB_GTSELF_HOSTCP(gt);
+    if (host && !HB_CDP_ISCUSTOM(host)) return host;
+    // Found once; threads that race store the same pointer.
+    static std::atomic<PHB_CODEPAGE> cp437{nullptr};
+    PHB_CODEPAGE cp = cp437.load(std::memory_order_relaxed);
+    if (!cp) cp437.store(cp = hb_cdpFind("EN"), std::memory_order_relaxed);
+    return cp ? cp : host;
 }
 
 void begin_drawing(screen& s) noexcept {
@@ -323,7 +357,7 @@ std::uint64_t step_ns() noexcept {
     return ns;
 }
 
-void set_step_ns(std::uint64_t ns) noexcept { g_step_ns.store(ns < unset ? ns : unset - 1, std::memory_order_relaxed); }
+void set_step_ns(std::uint64_t ns) noexcept { g_step_ns.store(std::min(ns, max_step_ns), std::memory_order_relaxed); }
 
 void start_recording(screen& s) noexcept {
     s.recording = true;

@@ -48,7 +48,16 @@ STATIC PROCEDURE Checks( cHow )
    PUTCELL( 14, 12, EURO, 0x07, BOX_FLAG )
    XBXX( 12, 8, 16, 20, 0x2F, 0, -1, "+-+|+-+|" + Chr( 0 ), 0 )
    Expect( cHow, "XBXX without a fill keeps the inside's characters", GETCELL( 14, 12 ), { EURO, 0x2F, BOX_FLAG } )
-   Expect( cHow, "XBXX's frame is written whole", GETCELL( 12, 8 ), { Asc( "+" ), 0x2F, 0 } )
+   Expect( cHow, "XBXX's frame is written whole, a frame character with the box flag", GETCELL( 12, 8 ), { Asc( "+" ), 0x2F, BOX_FLAG } )
+
+   // BXX's characters are frame characters, as DispBox's are; its shadow keeps what it shades.
+   PUTCELL( 19, 15, SNOWMAN, 0x07, 0 )
+   BXX( 17, 10, 18, 20, 0x1E, 3, 0x08, "+-+|+-+|." )
+   Expect( cHow, "BXX's shadow adds no box flag", GETCELL( 19, 15 ), { SNOWMAN, 0x08, 0 } )
+   Expect( cHow, "BXX's corner carries the box flag", GETCELL( 17, 10 ), { Asc( "+" ), 0x1E, BOX_FLAG } )
+   Expect( cHow, "BXX's edge carries the box flag", GETCELL( 18, 15 ), { Asc( "-" ), 0x1E, BOX_FLAG } )
+   PRNT( 17, 12, "x", 0x1E )
+   Expect( cHow, "PRNT over a frame writes a character without the flag", GETCELL( 17, 12 ), { Asc( "x" ), 0x1E, 0 } )
 
    // Written characters: the byte through the host code page, the box flag dropped.
    PUTCELL( 1, 0, SNOWMAN, 0x07, BOX_FLAG )
