@@ -4,7 +4,8 @@ set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
-  harbour.random.small harbour.random.large harbour.own_prnt harbour.install harbour.found_by_name harbour.docs harbour.docs.stale harbour.tmux_demo)
+  harbour.random.small harbour.random.large harbour.own_prnt harbour.install harbour.found_by_name
+  harbour.docs harbour.docs.readme harbour.docs.stale harbour.tmux_demo)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -87,7 +88,7 @@ if(SCRFX_INSTALL)
   get_filename_component(hb_prefix ${hb_prefix} DIRECTORY)
   add_test(NAME harbour.found_by_name
     COMMAND bash ${hb_src}/found_by_name.sh ${hb_prefix} ${PROJECT_BINARY_DIR} ${CMAKE_COMMAND}
-      ${CMAKE_NM} $<TARGET_FILE:scrfx_cli> ${hb_dir}/found_by_name)
+      ${CMAKE_NM} $<TARGET_FILE:scrfx_cli> ${hb_dir}/found_by_name ${hb_hbc})
   set_tests_properties(harbour.found_by_name PROPERTIES TIMEOUT 120 LABELS harbour)
 else()
   foreach(t harbour.install harbour.found_by_name)
@@ -95,15 +96,18 @@ else()
     set_tests_properties(${t} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS harbour)
   endforeach()
 endif()
-# The programs of docs/harbour.md, built and run, with the output and screens it shows; and the
+# The programs of docs/harbour.md and the README, built and run, with the output and screens it shows; and the
 # checker itself failing on a document whose output block is not what its program prints.
 add_test(NAME harbour.docs
   COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/docs/harbour.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs)
+add_test(NAME harbour.docs.readme
+  COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/README.md ${HARBOUR_HBMK2} ${hb_hbc}
+    ${hb_src} ${hb_dir}/docs_readme)
 add_test(NAME harbour.docs.stale
   COMMAND bash ${hb_src}/doc_examples.sh ${hb_src}/stale_doc.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs_stale)
-set_tests_properties(harbour.docs harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
+set_tests_properties(harbour.docs harbour.docs.readme harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
 set_tests_properties(harbour.docs.stale PROPERTIES
   PASS_REGULAR_EXPRESSION "the output shown after example 1 .stale.prg. is not what it gives")
 add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)
