@@ -3,6 +3,7 @@
 set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
+  harbour.differential.compatoff
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
   harbour.random.small harbour.random.large harbour.own_prnt harbour.porting harbour.porting.strictenv
   harbour.pacing.huge harbour.install harbour.found_by_name
@@ -53,7 +54,7 @@ scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/har
 get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
 add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
 
-foreach(config colour mono rows24 large percell unrecorded)
+foreach(config colour mono rows24 large percell unrecorded compatoff)
   set(driver ${hb_dir}/driver_colour)
   if(config STREQUAL "mono")
     set(driver ${hb_dir}/driver_mono)
