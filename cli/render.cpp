@@ -1,12 +1,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <variant>
 
 #include <scrfx/scrfx.h>
 
+#include "cast_watcher.hpp"
 #include "commands.hpp"
+#include "frames_file.hpp"
 #include "pictures.hpp"
 #include "picture/font.hpp"
 #include "picture/gif.hpp"
@@ -16,9 +20,6 @@
 namespace scrfx::cli {
 
 namespace {
-
-// One record of a --frames file: the pause's step count, then the page.
-constexpr std::size_t record_size = 4 + SCRFX_PAGE_BYTES;
 
 void report(const std::string& message) { std::fprintf(stderr, "scrfx: %s\n", message.c_str()); }
 
@@ -36,36 +37,35 @@ std::string numbered(const std::string& path, std::uint64_t n, std::uint64_t cou
 }  // namespace
 
 int render_command(const options& o) {
-    if (o.gif_path.empty() && o.png_path.empty()) {
-        report("render needs --gif PATH or --png PATH to say what to make (try 'scrfx render --help')");
+    if (o.gif_path.empty() && o.png_path.empty() && o.cast_path.empty()) {
+        report("render needs --gif PATH, --png PATH or --cast PATH to say what to make (try 'scrfx render --help')");
         return exit_usage;
     }
     const std::string& path = o.operands.at(0);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        report("cannot read frames from " + path + ": it is a directory");
+    std::vector<recorded_pause> pauses;
+    if (auto err = read_frames(path, pauses)) {
+        report(*err);
         return exit_failure;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        report("cannot read frames from " + path + ": " + std::strerror(errno));
-        return exit_failure;
+    // The pauses asked for, numbered as in the whole recording.
+    std::uint64_t first = 1, last = pauses.size();
+    if (o.frame_range) {
+        if (o.frame_range->first > pauses.size()) {
+            report(path + " holds " + std::to_string(pauses.size()) + " pauses, so there is no pause " +
+                   std::to_string(o.frame_range->first));
+            return exit_failure;
+        }
+        first = o.frame_range->first;
+        last = std::min<std::uint64_t>(o.frame_range->second, pauses.size());
     }
-    struct closer {
-        std::FILE* f;
-        ~closer() { std::fclose(f); }
-    } close_it{f};
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size % record_size != 0) {
-        report("cannot read frames from " + path + ": its " + std::to_string(size) +
-               " bytes are not a whole number of " + std::to_string(record_size) +
-               "-byte frames (a 32-bit step count and a page each); is it a --frames file?");
-        return exit_failure;
-    }
-    if (!ec && size == 0) {
-        report(path + " holds no frames: the script it recorded never paused, so there is nothing to draw");
-        return exit_failure;
-    }
+    const std::span<const recorded_pause> chosen(pauses.data() + (first - 1), last - first + 1);
+    const pc::display display = pc::display_for_mode(o.mode.value_or(3));
+    if (!o.cast_path.empty())
+        if (auto err = render_cast(o, chosen, o.mode.value_or(3), path)) {
+            report(*err);
+            return exit_failure;
+        }
+    if (o.gif_path.empty() && o.png_path.empty()) return exit_ok;
     auto loaded = picture::load_font(o.font_path.empty() ? picture::default_font_path : o.font_path);
     if (auto* err = std::get_if<std::string>(&loaded)) {
         report(*err);
@@ -75,37 +75,28 @@ int render_command(const options& o) {
     if (auto warning =
             picture::missing_glyphs_warning(font, o.font_path.empty() ? picture::default_font_path : o.font_path))
         report(*warning);
-    const pc::display display = pc::display_for_mode(o.mode.value_or(3));
     const pc::bit7 high_bit = o.blink ? pc::bit7::blink : pc::bit7::bright_background;
-    const std::uint64_t count = ec ? 0 : size / record_size;
 
     picture::frame_clock clock(gif_step_ns(o));
     std::unique_ptr<picture::gif_recording> gif;
     if (!o.gif_path.empty()) gif = std::make_unique<picture::gif_recording>(font, high_bit);
-    std::array<std::uint8_t, record_size> rec{};
-    const picture::page_view page(rec.data() + 4, SCRFX_PAGE_BYTES);
     picture::image img;
-    std::uint64_t n = 0;
-    for (; std::fread(rec.data(), 1, rec.size(), f) == rec.size(); ++n) {
-        const std::uint32_t steps = rec[0] | rec[1] << 8 | rec[2] << 16 | std::uint32_t{rec[3]} << 24;
+    std::uint64_t n = first;
+    for (const recorded_pause& p : chosen) {
         if (gif)
-            if (const auto at = clock.pause(steps)) gif->add(page, display, *at);
+            if (const auto at = clock.pause(p.steps)) gif->add(p.view(), display, *at);
         if (!o.png_path.empty()) {
-            picture::render_page(page, font, {display, high_bit, true}, img);
-            if (auto err = picture::write_png(numbered(o.png_path, n + 1, count), img)) {
+            picture::render_page(p.view(), font, {display, high_bit, true}, img);
+            if (auto err = picture::write_png(numbered(o.png_path, n, pauses.size()), img)) {
                 report(*err);
                 return exit_failure;
             }
         }
-    }
-    if (std::ferror(f) || (count != 0 && n != count)) {
-        report("cannot read frames from " + path + ": " +
-               (std::ferror(f) ? std::strerror(errno) : "it changed while read"));
-        return exit_failure;
+        ++n;
     }
     if (gif) {
         // The last recorded page stays on screen once its pause is over, then is held.
-        gif->add(page, display, clock.now());
+        gif->add(chosen.back().view(), display, clock.now());
         std::vector<std::uint8_t> bytes;
         if (auto err = gif->finish(clock.now(), gif_hold_ns(o), bytes)) {
             report("cannot write GIF to " + o.gif_path + ": " + *err);
