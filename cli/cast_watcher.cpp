@@ -1,11 +1,13 @@
 #include "cast_watcher.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "pictures.hpp"
+#include "os/signals.hpp"
 #include "term/cast.hpp"
 
 namespace scrfx::cli {
@@ -71,24 +73,30 @@ std::optional<std::string> write_cast(const std::string& path, std::string_view 
     return std::nullopt;
 }
 
-std::optional<std::string> render_cast(const options& o, std::span<const recorded_pause> pauses, unsigned mode,
+std::optional<std::string> render_cast(const options& o, frames_file& frames, std::uint64_t first, std::uint64_t end,
                                        std::string_view name) {
     bool created = false;
     if (auto err = check_cast_path(o.cast_path, created)) return err;
+    const auto fail = [&](std::string why) {
+        std::error_code ec;
+        if (created) std::filesystem::remove(o.cast_path, ec);
+        return why;
+    };
+    if (auto err = frames.seek(first)) return fail(*err);
     // Each page put on an adapter as the run had it, so the recording follows the live view's
     // rule of frames exactly; the last page ends it as a call's end does.
     pc::adapter screen;
-    screen.set_mode(mode);
+    screen.set_mode(o.mode.value_or(3));
     term::cast_recording recording(cast_colours(o), gif_step_ns(o), name);
-    const auto show = [&](const recorded_pause& p) {
-        std::memcpy(screen.page(screen.active_segment()), p.page.data(), p.page.size());
-    };
-    show(pauses.front());
-    recording.start(screen);
-    for (const recorded_pause& p : pauses) {
-        show(p);
-        recording.on_pause(screen, p.steps);
+    pc::frame_record rec{};
+    for (std::uint64_t n = first; n < end && frames.next(rec); ++n) {
+        if (os::stop_requested()) return fail("interrupted");
+        const pc::page_view page = pc::frame_page(rec);
+        std::copy(page.begin(), page.end(), screen.page(screen.active_segment()));
+        if (n == first) recording.start(screen);
+        recording.on_pause(screen, pc::frame_steps(rec));
     }
+    if (frames.error()) return fail(*frames.error());
     return write_cast(o.cast_path, recording.finish(screen, gif_hold_ns(o)));
 }
 

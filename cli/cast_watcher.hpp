@@ -3,7 +3,7 @@
 
 #include <memory>
 #include <optional>
-#include <span>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,9 +24,9 @@ term::colour_options cast_colours(const options& o) noexcept;
 // exists. The error names the path. created: set when the check made the file.
 std::optional<std::string> check_cast_path(const std::string& path, bool& created);
 
-// render --cast: the pauses as the live view would have shown them, in video mode `mode`;
-// `name` titles the recording.
-std::optional<std::string> render_cast(const options& o, std::span<const recorded_pause> pauses, unsigned mode,
+// render --cast: records first to end (from 0, end not included) as the live view would have
+// shown them, in the video mode of --mode; `name` titles the recording.
+std::optional<std::string> render_cast(const options& o, frames_file& frames, std::uint64_t first, std::uint64_t end,
                                        std::string_view name);
 
 // Writes the recording's text to `path`; an error naming the path.

@@ -1,32 +1,41 @@
-// Reading a --frames recording back: each record a little-endian uint32 step count and the 4000
-// page bytes, read whole and checked before anything is drawn from it.
+// A --frames recording read back: opened and checked whole before anything is drawn from it, so
+// an empty source, a cut-off last record or one past the limit is refused whatever kind of file
+// it is (a file, a device, a pipe, standard input).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <variant>
 
-#include <scrfx/scrfx.h>
-
-#include "pc/page.hpp"
+#include "os/file.hpp"
+#include "pc/frames.hpp"
 
 namespace scrfx::cli {
 
-struct recorded_pause {
-    std::uint32_t steps = 0;
-    std::array<std::uint8_t, SCRFX_PAGE_BYTES> page{};
-    pc::page_view view() const noexcept { return pc::page_view(page); }
+class frames_file {
+public:
+    // Opens PATH ('-': standard input). A source that is not a regular file is copied to an
+    // unnamed temporary file first, so that it too is known whole before it is drawn.
+    static std::variant<frames_file, std::string> open(const std::string& path);
+
+    std::uint64_t count() const noexcept { return count_; }
+    // Goes back to record `index` (0: the first), for another pass or a single record.
+    std::optional<std::string> seek(std::uint64_t index);
+    // The next record; false after the last one or on a failure (see error()).
+    bool next(pc::frame_record& out);
+    // Why reading stopped early, once next() returned false; nothing at a clean end.
+    const std::optional<std::string>& error() const noexcept { return error_; }
+
+private:
+    frames_file(os::file f, std::string name, std::uint64_t count)
+        : file_(std::move(f)), name_(std::move(name)), count_(count) {}
+
+    os::file file_;
+    std::string name_;
+    std::uint64_t count_;
+    std::uint64_t read_ = 0;
+    std::optional<std::string> error_;
 };
-
-inline constexpr std::size_t frame_record_size = 4 + SCRFX_PAGE_BYTES;
-// Far past any recording a script makes in reasonable time (about 67000 pauses), and small
-// enough that a wrong file given as one costs no more than that.
-inline constexpr std::uint64_t max_frames_bytes = std::uint64_t{256} << 20;
-
-// All the pauses of the file at `path`; an error naming the file, and the record where one is
-// cut short, for a file that cannot be read, is empty or does not hold whole records.
-std::optional<std::string> read_frames(const std::string& path, std::vector<recorded_pause>& out);
 
 }  // namespace scrfx::cli

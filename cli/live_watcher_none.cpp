@@ -27,7 +27,7 @@ std::unique_ptr<run_watcher> make_live_watcher(const options&, std::string_view)
 // A recording made of the live view's bytes needs its frame writer too.
 std::unique_ptr<run_watcher> make_cast_recorder(const options&, std::string_view) { return nullptr; }
 
-std::optional<std::string> render_cast(const options&, std::span<const recorded_pause>, unsigned, std::string_view) {
+std::optional<std::string> render_cast(const options&, frames_file&, std::uint64_t, std::uint64_t, std::string_view) {
     return "--cast: this scrfx was built without the terminal layer (the Windows build), whose frames it records";
 }
 

@@ -326,9 +326,12 @@ std::string program_help() {
     std::string out =
         "usage: scrfx COMMAND [OPTIONS] [ARGUMENTS]\n"
         "       scrfx --help | -h | --version | -V\n\ncommands:\n";
-    for (const command_spec& c : k_commands)
-        append_wrapped(out, "  " + std::string(c.name) + (c.operands.empty() ? "" : " " + std::string(c.operands)),
-                       c.summary, 18);
+    for (const command_spec& c : k_commands) {
+        std::string usage = "  ";
+        usage.append(c.name);
+        if (!c.operands.empty()) usage.append(" ").append(c.operands);
+        append_wrapped(out, usage, c.summary, 18);
+    }
     out += "\n";
     append_wrapped(out, "", "'scrfx help COMMAND' or 'scrfx COMMAND --help' shows the options of a command.", 0);
     append_wrapped(out, "",

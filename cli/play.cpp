@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <string>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 #include <scrfx/scrfx.h>
@@ -15,6 +16,7 @@
 #include "commands.hpp"
 #include "frames_file.hpp"
 #include "os/signals.hpp"
+#include "pc/frames.hpp"
 #include "pictures.hpp"
 #include "play_keys.hpp"
 #include "term/colour.hpp"
@@ -36,8 +38,9 @@ constexpr int max_speed_shift = 6;
 
 class player {
 public:
-    player(const options& o, const std::vector<recorded_pause>& pauses, std::string name, int keys)
-        : pauses_(pauses),
+    player(const options& o, frames_file& frames, const std::vector<std::uint32_t>& steps, std::string name, int keys)
+        : frames_(frames),
+          steps_(steps),
           name_(std::move(name)),
           session_(STDOUT_FILENO, keys),
           caps_(term::caps_from_environment()),
@@ -47,11 +50,11 @@ public:
           display_(pc::display_for_mode(o.mode.value_or(3))) {
         // Each pause starts when the ones before it have taken their steps.
         const std::uint64_t step_ns = gif_step_ns(o);
-        starts_.reserve(pauses_.size() + 1);
+        starts_.reserve(steps_.size() + 1);
         std::uint64_t t = 0;
-        for (const recorded_pause& p : pauses_) {
+        for (const std::uint32_t n : steps_) {
             starts_.push_back(t);
-            const std::uint64_t add = std::uint64_t{p.steps} * step_ns;
+            const std::uint64_t add = std::uint64_t{n} * step_ns;
             t = add > UINT64_MAX - t ? UINT64_MAX : t + add;
         }
         starts_.push_back(t);
@@ -60,9 +63,12 @@ public:
         go_to(0, true);
     }
 
+    // Why playing stopped other than by a key or a signal (the recording could not be read).
+    const std::optional<std::string>& error() const noexcept { return error_; }
+
     // Plays until q, Ctrl-C or a signal, or until the terminal is gone.
     void run() {
-        while (!term::session::interrupted()) {
+        while (!term::session::interrupted() && !error_) {
             if (term::session::take_repaint()) {
                 fit();
                 show();
@@ -116,7 +122,7 @@ private:
 
     // false: quit.
     bool press(play_key k) {
-        const std::size_t last = pauses_.size() - 1;
+        const std::size_t last = steps_.size() - 1;
         switch (k) {
         case play_key::quit: return false;
         case play_key::pause:
@@ -142,7 +148,8 @@ private:
                 base_paced_ = paced_now();
                 base_wall_ = clock::now();
             }
-            speed_shift_ = std::clamp(speed_shift_ + (k == play_key::faster ? 1 : -1), min_speed_shift, max_speed_shift);
+            speed_shift_ =
+                std::clamp(speed_shift_ + (k == play_key::faster ? 1 : -1), min_speed_shift, max_speed_shift);
             go_to(index_, false);
             break;
         case play_key::first:
@@ -166,15 +173,19 @@ private:
     }
 
     std::string status() const {
-        std::string s = "pause " + std::to_string(index_ + 1) + " of " + std::to_string(pauses_.size()) + ", " +
-                        std::to_string(pauses_[index_].steps) + " steps, speed ";
+        std::string s = "pause " + std::to_string(index_ + 1) + " of " + std::to_string(steps_.size()) + ", " +
+                        std::to_string(steps_[index_]) + " steps, speed ";
         s += speed_shift_ >= 0 ? std::to_string(1 << speed_shift_) : "1/" + std::to_string(1 << -speed_shift_);
         s += playing_ ? ", playing" : ended_ ? ", at the end" : ", paused";
         return s;
     }
 
     void show() {
-        writer_.present(pauses_[index_].view(), out_);
+        // Read when shown: a recording may be far larger than the pauses looked at.
+        if (auto err = frames_.seek(index_)) error_ = err;
+        else if (!frames_.next(record_)) error_ = frames_.error().value_or("the recording ended early");
+        if (error_) return;
+        writer_.present(pc::frame_page(record_), out_);
         const std::string s = status();
         session_.set_title("scrfx" + std::string(caps_.utf8 ? " \xE2\x80\x94 " : " - ") + name_ + ": " + s);
         if (line_row_ < 0) return;
@@ -238,7 +249,10 @@ private:
         }
     }
 
-    const std::vector<recorded_pause>& pauses_;
+    frames_file& frames_;
+    const std::vector<std::uint32_t>& steps_;
+    pc::frame_record record_{};
+    std::optional<std::string> error_;
     std::string name_;
     term::session session_;
     term::terminal_caps caps_;
@@ -262,9 +276,21 @@ private:
 
 int play_command(const options& o) {
     const std::string& path = o.operands.at(0);
-    std::vector<recorded_pause> pauses;
-    if (auto err = read_frames(path, pauses)) {
+    // A FIFO named as the recording blocks in open(); a stop must end it.
+    const os::signal_scope signals;
+    // Read through once before the terminal is taken: a damaged recording is told plainly.
+    auto opened = frames_file::open(path);
+    if (auto* err = std::get_if<std::string>(&opened)) {
         report(*err);
+        return os::stop_requested() ? os::stop_exit_status() : exit_failure;
+    }
+    frames_file& frames = std::get<frames_file>(opened);
+    std::vector<std::uint32_t> steps;
+    steps.reserve(static_cast<std::size_t>(frames.count()));
+    pc::frame_record rec{};
+    while (frames.next(rec)) steps.push_back(pc::frame_steps(rec));
+    if (frames.error() || steps.empty()) {
+        report(frames.error().value_or("cannot read frames from " + path));
         return exit_failure;
     }
     if (const auto refusal = term::check_live(STDOUT_FILENO)) {
@@ -284,12 +310,18 @@ int play_command(const options& o) {
         }
         keys = tty;
     }
+    std::optional<std::string> failed;
     {
-        player p(o, pauses, path, keys);
+        player p(o, frames, steps, path, keys);
         p.run();
+        failed = p.error();
     }
     if (tty >= 0) ::close(tty);
     if (os::stop_requested()) return os::stop_exit_status();
+    if (failed) {
+        report(*failed);
+        return exit_failure;
+    }
     return exit_ok;
 }
 

@@ -1,9 +1,5 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <algorithm>
 #include <filesystem>
-#include <span>
 #include <variant>
 
 #include <scrfx/scrfx.h>
@@ -11,6 +7,7 @@
 #include "cast_watcher.hpp"
 #include "commands.hpp"
 #include "frames_file.hpp"
+#include "os/signals.hpp"
 #include "pictures.hpp"
 #include "picture/font.hpp"
 #include "picture/gif.hpp"
@@ -23,6 +20,42 @@ namespace {
 
 void report(const std::string& message) { std::fprintf(stderr, "scrfx: %s\n", message.c_str()); }
 
+// How the recorded pages are drawn.
+struct look {
+    const picture::font& font;
+    pc::display display;
+    pc::bit7 high_bit;
+};
+
+// A render that stopped: the message, and the exit status.
+struct stop {
+    std::string message;
+    int status = exit_failure;
+};
+
+std::optional<stop> interrupted() {
+    if (!os::stop_requested()) return std::nullopt;
+    return stop{"interrupted", os::stop_exit_status()};
+}
+
+// The failure of a read: an interrupt says so, with its status.
+stop read_stop(std::string message) {
+    if (auto s = interrupted()) return *s;
+    return stop{std::move(message)};
+}
+
+std::optional<std::string> check_request(const options& o) {
+    if (o.gif_path.empty() && o.png_path.empty() && o.cast_path.empty())
+        return "render needs --gif PATH, --png PATH or --cast PATH to say what to make (try 'scrfx render --help')";
+    return std::nullopt;
+}
+
+// The records to draw, from 0: all, or those --frame names.
+struct span_of_records {
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+};
+
 // PATH-0001.png for the first picture of PATH.png: the number before the extension, as wide as
 // the count needs and at least four digits.
 std::string numbered(const std::string& path, std::uint64_t n, std::uint64_t count) {
@@ -34,78 +67,82 @@ std::string numbered(const std::string& path, std::uint64_t n, std::uint64_t cou
     return path.substr(0, path.size() - ext.size()) + "-" + digits + ext;
 }
 
+// One picture per record, numbered from 1.
+std::optional<stop> write_pngs(const std::string& path, frames_file& frames, span_of_records which, const look& l) {
+    if (auto err = frames.seek(which.first)) return read_stop(*err);
+    pc::frame_record rec{};
+    picture::image img;
+    for (std::uint64_t n = which.first + 1; n <= which.end && frames.next(rec); ++n) {
+        if (auto s = interrupted()) return s;
+        picture::render_page(pc::frame_page(rec), l.font, {l.display, l.high_bit, true}, img);
+        if (auto err = picture::write_png(numbered(path, n, frames.count()), img)) return read_stop(*err);
+    }
+    if (frames.error()) return read_stop(*frames.error());
+    return std::nullopt;
+}
+
+// The GIF of the whole recording, timed by the step counts; built whole before it is written.
+std::optional<stop> write_gif(const options& o, frames_file& frames, span_of_records which, const look& l) {
+    if (auto err = frames.seek(which.first)) return read_stop(*err);
+    picture::frame_clock clock(gif_step_ns(o));
+    picture::gif_recording gif(l.font, l.high_bit);
+    pc::frame_record rec{};
+    for (std::uint64_t n = which.first; n < which.end && frames.next(rec); ++n) {
+        if (auto s = interrupted()) return s;
+        if (const auto at = clock.pause(pc::frame_steps(rec))) gif.add(pc::frame_page(rec), l.display, *at);
+    }
+    if (frames.error()) return read_stop(*frames.error());
+    // The last recorded page stays on screen once its pause is over, then is held.
+    gif.add(pc::frame_page(rec), l.display, clock.now());
+    std::vector<std::uint8_t> bytes;
+    if (auto err = gif.finish(clock.now(), gif_hold_ns(o), bytes))
+        return stop{"cannot write GIF to " + o.gif_path + ": " + *err};
+    if (auto s = interrupted()) return s;
+    if (auto err = picture::write_gif(o.gif_path, bytes)) return read_stop(*err);
+    return std::nullopt;
+}
+
+std::optional<stop> render(const options& o) {
+    auto opened = frames_file::open(o.operands.at(0));
+    if (auto* err = std::get_if<std::string>(&opened)) return read_stop(*err);
+    frames_file& frames = std::get<frames_file>(opened);
+    span_of_records which{0, frames.count()};
+    if (o.frame_range) {
+        if (o.frame_range->first > frames.count())
+            return stop{o.operands.at(0) + " holds " + std::to_string(frames.count()) +
+                        " pauses, so there is no pause " + std::to_string(o.frame_range->first)};
+        which = {o.frame_range->first - 1, std::min(o.frame_range->second, frames.count())};
+    }
+    if (!o.cast_path.empty()) {
+        if (auto err = render_cast(o, frames, which.first, which.end, o.operands.at(0))) return read_stop(*err);
+        if (auto s = interrupted()) return s;
+    }
+    if (o.png_path.empty() && o.gif_path.empty()) return std::nullopt;
+    const std::string font_path = o.font_path.empty() ? picture::default_font_path : o.font_path;
+    auto loaded = picture::load_font(font_path);
+    if (auto* err = std::get_if<std::string>(&loaded)) return read_stop(*err);
+    if (auto warning = picture::missing_glyphs_warning(std::get<picture::font>(loaded), font_path)) report(*warning);
+    const look l{std::get<picture::font>(loaded), pc::display_for_mode(o.mode.value_or(3)),
+                 o.blink ? pc::bit7::blink : pc::bit7::bright_background};
+    if (!o.png_path.empty())
+        if (auto s = write_pngs(o.png_path, frames, which, l)) return s;
+    if (!o.gif_path.empty())
+        if (auto s = write_gif(o, frames, which, l)) return s;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int render_command(const options& o) {
-    if (o.gif_path.empty() && o.png_path.empty() && o.cast_path.empty()) {
-        report("render needs --gif PATH, --png PATH or --cast PATH to say what to make (try 'scrfx render --help')");
+    if (auto err = check_request(o)) {
+        report(*err);
         return exit_usage;
     }
-    const std::string& path = o.operands.at(0);
-    std::vector<recorded_pause> pauses;
-    if (auto err = read_frames(path, pauses)) {
-        report(*err);
-        return exit_failure;
-    }
-    // The pauses asked for, numbered as in the whole recording.
-    std::uint64_t first = 1, last = pauses.size();
-    if (o.frame_range) {
-        if (o.frame_range->first > pauses.size()) {
-            report(path + " holds " + std::to_string(pauses.size()) + " pauses, so there is no pause " +
-                   std::to_string(o.frame_range->first));
-            return exit_failure;
-        }
-        first = o.frame_range->first;
-        last = std::min<std::uint64_t>(o.frame_range->second, pauses.size());
-    }
-    const std::span<const recorded_pause> chosen(pauses.data() + (first - 1), last - first + 1);
-    const pc::display display = pc::display_for_mode(o.mode.value_or(3));
-    if (!o.cast_path.empty())
-        if (auto err = render_cast(o, chosen, o.mode.value_or(3), path)) {
-            report(*err);
-            return exit_failure;
-        }
-    if (o.gif_path.empty() && o.png_path.empty()) return exit_ok;
-    auto loaded = picture::load_font(o.font_path.empty() ? picture::default_font_path : o.font_path);
-    if (auto* err = std::get_if<std::string>(&loaded)) {
-        report(*err);
-        return exit_failure;
-    }
-    const picture::font& font = std::get<picture::font>(loaded);
-    if (auto warning =
-            picture::missing_glyphs_warning(font, o.font_path.empty() ? picture::default_font_path : o.font_path))
-        report(*warning);
-    const pc::bit7 high_bit = o.blink ? pc::bit7::blink : pc::bit7::bright_background;
-
-    picture::frame_clock clock(gif_step_ns(o));
-    std::unique_ptr<picture::gif_recording> gif;
-    if (!o.gif_path.empty()) gif = std::make_unique<picture::gif_recording>(font, high_bit);
-    picture::image img;
-    std::uint64_t n = first;
-    for (const recorded_pause& p : chosen) {
-        if (gif)
-            if (const auto at = clock.pause(p.steps)) gif->add(p.view(), display, *at);
-        if (!o.png_path.empty()) {
-            picture::render_page(p.view(), font, {display, high_bit, true}, img);
-            if (auto err = picture::write_png(numbered(o.png_path, n, pauses.size()), img)) {
-                report(*err);
-                return exit_failure;
-            }
-        }
-        ++n;
-    }
-    if (gif) {
-        // The last recorded page stays on screen once its pause is over, then is held.
-        gif->add(chosen.back().view(), display, clock.now());
-        std::vector<std::uint8_t> bytes;
-        if (auto err = gif->finish(clock.now(), gif_hold_ns(o), bytes)) {
-            report("cannot write GIF to " + o.gif_path + ": " + *err);
-            return exit_failure;
-        }
-        if (auto err = picture::write_gif(o.gif_path, bytes)) {
-            report(*err);
-            return exit_failure;
-        }
+    // A FIFO named as the source, the font or a picture blocks in open(); a stop must end it.
+    const os::signal_scope signals;
+    if (auto s = render(o)) {
+        report(s->message);
+        return s->status;
     }
     return exit_ok;
 }

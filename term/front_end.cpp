@@ -122,7 +122,7 @@ std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chro
     if (hold) {
         const auto tenths = (hold->count() + 99) / 100;  // up: a short hold never shows as 0 s
         seconds = std::to_string(tenths / 10);
-        if (tenths % 10 != 0) seconds += "." + std::to_string(tenths % 10);
+        if (tenths % 10 != 0) seconds.append(".").append(std::to_string(tenths % 10));
         seconds += " s";
     }
     if (keys && hold) out += "any key ends, or " + seconds;

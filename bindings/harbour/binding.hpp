@@ -59,17 +59,14 @@ struct saved_cells {
     int top = 0, left = 0, cols = 0;
 };
 
-// What a thread draws through: a page the library writes, the bytes of it still to be copied
-// to the GT, and the pacing of the call in progress. One per thread, as the library's own
-// binding is, so threads of the multi-threaded VM draw without touching each other's state; the
-// GT itself is shared and locked for each copy.
+// What a thread draws through: a page the library writes, whose written bytes are copied to the
+// GT as they are told, and the pacing of the call in progress. One per thread, as the library's
+// own binding is, so threads of the multi-threaded VM draw without touching each other's state;
+// the GT itself is shared, and locked by a drawing call but while it waits.
 struct screen {
     scrfx_screen_ops ops{};
 
     std::uint8_t page[SCRFX_PAGE_BYTES]{};
-    // Per cell, the SCRFX_CELL_ bits written since the last copy; rows top..bottom hold them all.
-    std::uint8_t parts[SCRFX_PAGE_ROWS * SCRFX_PAGE_COLS]{};
-    int top = SCRFX_PAGE_ROWS, bottom = -1;
 
     // The GT during a call (locked), the part of it the page covers, and how to write it.
     PHB_GT gt = nullptr;
@@ -104,7 +101,7 @@ screen& this_thread_screen() noexcept;
 PHB_CODEPAGE page_code_page(PHB_GT gt) noexcept;
 
 // Brackets a drawing call: locks the GT and takes its size, mode and code page; at the end waits
-// out the call's counted time, copies what is left, flushes and unlocks.
+// out the call's counted time, flushes and unlocks.
 void begin_drawing(screen& s) noexcept;
 void end_drawing(screen& s) noexcept;
 

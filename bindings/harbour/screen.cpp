@@ -1,9 +1,9 @@
 // The library's screen on Harbour's GT. The library draws on a page of this thread's own, and is
-// told which bytes of which cells it wrote; only those are copied to the GT, so a call costs what
-// it touches, and a cell, or the byte of a cell, the library did not write keeps the GT's own
-// character and flags (a character outside the code page, a box flag). Copies happen where the
-// screen must show: at the end of each call and at paced pauses, at most once per 16 ms of
-// counted time.
+// told which bytes of which cells it wrote; only those are copied to the GT's cells, as they are
+// told, so a call costs what it touches, and a cell, or the byte of a cell, the library did not
+// write keeps the GT's own character and flags (a character outside the code page, a box flag).
+// The GT shows them when it is flushed: at the end of each call and at paced pauses, at most once
+// per 16 ms of counted time.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -118,12 +118,13 @@ void give_gt(screen& s) noexcept {
     s.gt = nullptr;
 }
 
-void forget_dirty(screen& s) noexcept {
-    if (s.top <= s.bottom)
-        std::memset(s.parts + s.top * SCRFX_PAGE_COLS, 0,
-                    static_cast<std::size_t>(s.bottom - s.top + 1) * SCRFX_PAGE_COLS);
-    s.top = SCRFX_PAGE_ROWS;
-    s.bottom = -1;
+// A cell as the GT keeps it, as one value, to compare with the one it replaces.
+HB_U32 cell_value(HB_USHORT ch, HB_BYTE colour, HB_BYTE flags) noexcept {
+    HB_SCREENCELL v;
+    v.c.usChar = ch;
+    v.c.bColor = colour;
+    v.c.bAttr = flags;
+    return v.uiValue;
 }
 
 // The character and flags a written cell takes: its page byte through the page's code page,
@@ -141,74 +142,56 @@ void written_char(const screen& s, int r, int c, std::uint8_t byte, HB_USHORT& c
     flags = cell[3];
 }
 
-// Copies the written bytes of one row, columns lo..last, to the GT. A cell whose attribute alone
-// was written keeps its character and flags.
-void copy_row(screen& s, int r, int lo, int last) noexcept {
+// Copies the bytes parts names of one row's cells lo..last from the page to the GT, the moment
+// the library tells them: it tells what it wrote as runs, so this is the one pass over the cells
+// a call touches. A cell whose attribute alone was written keeps its character and flags. A row
+// is marked for the GT's refresh only when one of its cells took a new value, so the refresh
+// compares just the rows that changed.
+void copy_run(screen& s, int r, int lo, int last, unsigned parts) noexcept {
     PHB_GT gt = s.gt;
-    const std::uint8_t* parts = s.parts + r * SCRFX_PAGE_COLS;
     const std::uint8_t* cells = s.page + r * SCRFX_ROW_BYTES;
-    if (s.direct) {
-        HB_SCREENCELL* row = gt->screenBuffer + static_cast<long>(r) * gt->iWidth;
+    if (!s.direct) {
         for (int c = lo; c <= last; ++c) {
-            HB_SCREENCELL& cell = row[c];
-            if (parts[c] & SCRFX_CELL_CHAR) {
-                HB_USHORT ch = 0;
-                HB_BYTE flags = 0;
-                written_char(s, r, c, cells[2 * c], ch, flags);
-                cell.c.usChar = ch;
-                cell.c.bAttr = flags;
-            }
-            if (parts[c] & SCRFX_CELL_ATTR) cell.c.bColor = cells[2 * c + 1];
+            int colour = 0;
+            HB_BYTE flags = 0;
+            HB_USHORT ch = 0;
+            if (parts != SCRFX_CELL_BOTH && !HB_GTSELF_GETCHAR(gt, r, c, &colour, &flags, &ch)) continue;
+            if (parts & SCRFX_CELL_CHAR) written_char(s, r, c, cells[2 * c], ch, flags);
+            if (parts & SCRFX_CELL_ATTR) colour = cells[2 * c + 1];
+            HB_GTSELF_PUTCHAR(gt, r, c, colour, flags, ch);
         }
-        gt->pLines[r] = HB_TRUE;
-        gt->fRefresh = HB_TRUE;
         return;
     }
-    for (int c = lo; c <= last; ++c) {
-        const unsigned p = parts[c];
-        if (p == 0) continue;
-        int colour = 0;
-        HB_BYTE flags = 0;
-        HB_USHORT ch = 0;
-        if (p != SCRFX_CELL_BOTH && !HB_GTSELF_GETCHAR(gt, r, c, &colour, &flags, &ch)) continue;
-        if (p & SCRFX_CELL_CHAR) written_char(s, r, c, cells[2 * c], ch, flags);
-        if (p & SCRFX_CELL_ATTR) colour = cells[2 * c + 1];
-        HB_GTSELF_PUTCHAR(gt, r, c, colour, flags, ch);
-    }
-}
-
-// Copies every byte written since the last copy to the GT; rows and columns past its size are
-// dropped, never written past its buffer. Unwritten cells are skipped eight at a time.
-void copy_out(screen& s) noexcept {
-    if (s.top > s.bottom) return;
-    if (s.gt) {
-        const int last_row = s.bottom < s.rows ? s.bottom : s.rows - 1;
-        for (int r = s.top; r <= last_row; ++r) {
-            const std::uint8_t* parts = s.parts + r * SCRFX_PAGE_COLS;
-            int lo = 0;
-            while (lo < s.cols) {
-                std::uint64_t eight = 0;
-                if (lo + 8 <= SCRFX_PAGE_COLS) std::memcpy(&eight, parts + lo, sizeof eight);
-                if (lo + 8 <= SCRFX_PAGE_COLS && eight == 0) {
-                    lo += 8;
-                    continue;
-                }
-                if (parts[lo] == 0) {
-                    ++lo;
-                    continue;
-                }
-                int hi = lo;
-                while (hi + 1 < s.cols && parts[hi + 1] != 0) ++hi;
-                copy_row(s, r, lo, hi);
-                lo = hi + 1;
-            }
+    HB_SCREENCELL* row = gt->screenBuffer + static_cast<long>(r) * gt->iWidth;
+    const HB_BYTE flags = s.box ? HB_BYTE{HB_GT_ATTR_BOX} : HB_BYTE{0};
+    HB_U32 differ = 0;
+    // Each cell's new value is made whole and compared with the one it replaces.
+    auto put = [&differ](HB_SCREENCELL& cell, HB_U32 v) {
+        differ |= cell.uiValue ^ v;
+        cell.uiValue = v;
+    };
+    if (s.saved.bytes && (parts & SCRFX_CELL_CHAR)) {
+        for (int c = lo; c <= last; ++c) {
+            HB_USHORT ch = 0;
+            HB_BYTE f = 0;
+            written_char(s, r, c, cells[2 * c], ch, f);
+            put(row[c], cell_value(ch, parts & SCRFX_CELL_ATTR ? cells[2 * c + 1] : row[c].c.bColor, f));
         }
+    } else if (parts == SCRFX_CELL_BOTH) {
+        for (int c = lo; c <= last; ++c) put(row[c], cell_value(s.chars[cells[2 * c]], cells[2 * c + 1], flags));
+    } else if (parts == SCRFX_CELL_ATTR) {
+        for (int c = lo; c <= last; ++c) put(row[c], cell_value(row[c].c.usChar, cells[2 * c + 1], row[c].c.bAttr));
+    } else if (parts == SCRFX_CELL_CHAR) {
+        for (int c = lo; c <= last; ++c) put(row[c], cell_value(s.chars[cells[2 * c]], row[c].c.bColor, flags));
     }
-    forget_dirty(s);
+    if (differ != 0) {
+        gt->pLines[r] = HB_TRUE;
+        gt->fRefresh = HB_TRUE;
+    }
 }
 
+// What the library wrote is in the GT's cells already; a flush shows it.
 void show(screen& s) noexcept {
-    copy_out(s);
     if (s.gt) HB_GTSELF_FLUSH(s.gt);
 }
 
@@ -245,22 +228,13 @@ std::uint8_t* op_segment_page(void* ctx, std::uint16_t segment) {
     return s.gt && segment == s.segment ? s.page : nullptr;
 }
 
-// Called after every write, for IMBOX and PRNT after every single cell, so it only marks: the
-// cells' bits and the rows they lie in, without branches that depend on where they are.
+// Told after each run the library wrote; rows and columns past the GT's size are dropped, never
+// written past its buffer.
 void op_changed(void* ctx, std::uint16_t segment, const scrfx_rect* r, unsigned parts) {
     screen& s = *static_cast<screen*>(ctx);
-    if (segment != s.segment) return;
-    const auto bits = static_cast<std::uint8_t>(parts & SCRFX_CELL_BOTH);
-    const int top = r->top, bottom = r->bottom, left = r->left, right = r->right;
-    s.top = std::min(s.top, top);
-    s.bottom = std::max(s.bottom, bottom);
-    std::uint8_t* p = s.parts + top * SCRFX_PAGE_COLS + left;
-    if (top == bottom && left == right) {
-        *p = static_cast<std::uint8_t>(*p | bits);
-        return;
-    }
-    for (int row = top; row <= bottom; ++row, p += SCRFX_PAGE_COLS)
-        for (int c = 0; c <= right - left; ++c) p[c] = static_cast<std::uint8_t>(p[c] | bits);
+    if (segment != s.segment || !s.gt) return;
+    const int last_row = std::min<int>(r->bottom, s.rows - 1), last_col = std::min<int>(r->right, s.cols - 1);
+    for (int row = r->top; row <= last_row; ++row) copy_run(s, row, r->left, last_col, parts & SCRFX_CELL_BOTH);
 }
 
 // A pause shows the screen when 16 ms of counted time have passed since it last did, at the

@@ -185,7 +185,7 @@ TEST(PlayKeys, TheBytesOfEachKey) {
         {"q", {k::quit}},
         {"Q", {k::quit}},
         {"\x1b[15~x", {k::other, k::other}},  // F5, then a letter of no meaning
-        {"\x1b[", {k::other}},                 // cut short
+        {"\x1b[", {k::other}},                // cut short
         {"\x1b", {k::other}},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_play_keys(c.bytes), c.keys) << c.bytes;

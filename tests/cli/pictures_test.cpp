@@ -200,12 +200,6 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
     std::fclose(f);
     const std::string empty = path("empty.frames");
     std::fclose(std::fopen(empty.c_str(), "wb"));
-    // Two whole records and a third cut short, as a recording interrupted by a full disk.
-    const std::string cut = path("cut.frames");
-    f = std::fopen(cut.c_str(), "wb");
-    const std::vector<char> records(2 * 4004 + 100, 0);
-    std::fwrite(records.data(), 1, records.size(), f);
-    std::fclose(f);
     options o;
     o.gif_path = path("out.gif");
     struct {
@@ -215,12 +209,8 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
     } const cases[] = {
         {odd, exit_failure,
          "scrfx: cannot read frames from " + odd +
-             ": record 1 is cut short (15 of its 4004 bytes, a 32-bit step count and a page); is it a --frames "
-             "file?\n"},
-        {cut, exit_failure,
-         "scrfx: cannot read frames from " + cut +
-             ": record 3 is cut short (100 of its 4004 bytes, a 32-bit step count and a page); is it a --frames "
-             "file?\n"},
+             ": its 15 bytes are not a whole number of "
+             "4004-byte frames (a 32-bit step count and a page each); is it a --frames file?\n"},
         {empty, exit_failure,
          "scrfx: " + empty +
              " holds no frames: the script it recorded never paused, so there "
@@ -235,7 +225,7 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
     }
     options nothing;
     EXPECT_EQ(render(odd, nothing).status, exit_usage);
-    EXPECT_EQ(files(), 3u) << "no picture was made";
+    EXPECT_EQ(files(), 2u) << "no picture was made";
 }
 
 TEST_F(Pictures, ARuntimeErrorKeepsTheScreenAsItStoodThen) {

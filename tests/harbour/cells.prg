@@ -72,6 +72,36 @@ STATIC PROCEDURE Checks( cHow )
    hb_cdpSelect( "EN" )
    PRNT( 3, 1, Chr( 0xE0 ), 0x1E )
    Expect( cHow, "back on 437, byte E0h is alpha again", GETCELL( 3, 1 ), { 0x03B1, 0x1E, 0 } )
+
+   // Only rows where a cell took a new value are marked for the GT's refresh, and it redraws
+   // only the cells that changed. A driver's own cell function marks what it writes.
+   IF cHow == "in place"
+      Refreshes( cHow, "the page drawn the same again", {|| ATT( 0, 0, 24, 79, 0x1E, "x" ) }, ;
+         {|| ATT( 0, 0, 24, 79, 0x1E, "x" ) }, 0, 0 )
+      Refreshes( cHow, "a box drawn the same again", {|| BXX( 4, 4, 20, 70, 0x1F, 3, 0x08 ) }, ;
+         {|| BXX( 4, 4, 20, 70, 0x1F, 3, 0x08 ) }, 0, 0 )
+      Refreshes( cHow, "one new character of five", {|| PRNT( 10, 10, "abcde", 0x1F ) }, ;
+         {|| PRNT( 10, 10, "abXde", 0x1F ) }, 1, 1 )
+      Refreshes( cHow, "one new attribute of a column", {|| ATT( 2, 10, 20, 10, 0x1F ) }, ;
+         {|| ATT( 12, 10, 12, 10, 0x2F ) }, 1, 1 )
+   ENDIF
+   RETURN
+
+// After bSetUp, bDraw must leave nRows rows marked for the GT's refresh and nCells redrawn.
+STATIC PROCEDURE Refreshes( cHow, cWhat, bSetUp, bDraw, nRows, nCells )
+   LOCAL nMarked, nRedrawn
+   Eval( bSetUp )
+   nMarked := MARKED()
+   nRedrawn := REDRAWN()
+   Eval( bDraw )
+   nMarked := MARKED() - nMarked
+   nRedrawn := REDRAWN() - nRedrawn
+   IF nMarked == nRows .AND. nRedrawn == nCells
+      OutStd( "ok refreshed: " + cWhat + " (" + cHow + ")" + hb_eol() )
+   ELSE
+      Fail( cHow, "refreshed: " + cWhat + ": " + hb_ntos( nMarked ) + " rows marked, " + hb_ntos( nRedrawn ) + ;
+         " cells redrawn, expected " + hb_ntos( nRows ) + " and " + hb_ntos( nCells ) )
+   ENDIF
    RETURN
 
 STATIC PROCEDURE Expect( cHow, cWhat, aGot, aWant )

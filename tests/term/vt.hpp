@@ -160,7 +160,7 @@ struct vt {
                     (x == 38 ? pen.fg_rgb : pen.bg_rgb) = rgb;
                     k += 4;
                 } else {
-                    unknown += "m" + std::to_string(x);
+                    unknown.append("m").append(std::to_string(x));
                 }
             }
             break;
