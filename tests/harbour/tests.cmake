@@ -4,7 +4,7 @@ set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
-  harbour.random.small harbour.random.large harbour.install harbour.found_by_name harbour.docs harbour.docs.stale harbour.tmux_demo)
+  harbour.random.small harbour.random.large harbour.install harbour.found_by_name harbour.docs harbour.docs.stale harbour.tmux_demo harbour.hbp)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -106,3 +106,9 @@ set_tests_properties(harbour.docs.stale PROPERTIES
   PASS_REGULAR_EXPRESSION "the output shown after example 1 .stale.prg. is not what it gives")
 add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)
 set_tests_properties(harbour.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS harbour)
+
+# scrfx.hbp with nothing but a copy of this Harbour: built, installed into it, and used by name.
+get_filename_component(hb_prefix ${HARBOUR_INCLUDE_DIR} DIRECTORY)
+add_test(NAME harbour.hbp COMMAND bash ${hb_src}/hbp.sh ${PROJECT_SOURCE_DIR} ${hb_prefix} $<TARGET_FILE:scrfx_cli>
+  ${hb_dir}/hbp)
+set_tests_properties(harbour.hbp PROPERTIES TIMEOUT 180 LABELS harbour)

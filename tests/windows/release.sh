@@ -10,12 +10,12 @@ mkdir -p "$work"
 zip=$("$src/scripts/make-windows-release" "$build" "$work/scrfx-win64.zip" | tail -n 1)
 cp -R "$harbour" "$work/harbour"
 (cd "$work/harbour" && unzip -q -o "$zip")
-cp "$src/tests/windows/release_check.prg" "$work/"
+cp "$src/tests/harbour/addon_check.prg" "$work/"
 cd "$work"
 # Nothing of the build tree: only what the zip put into the Harbour folder.
-"$work/harbour/bin/hbmk2" -q0 -gtnul release_check.prg scrfx.hbc -orelease_check
-"$wine_sh" ./release_check.exe "$work/program.dump" </dev/null | tr -d '\r' >program.out
-"$native" run "$src/tests/windows/release_check.sx" --quiet --dump script.dump </dev/null >script.out
+"$work/harbour/bin/hbmk2" -q0 -gtnul addon_check.prg scrfx.hbc -oaddon_check
+"$wine_sh" ./addon_check.exe "$work/program.dump" </dev/null | tr -d '\r' >program.out
+"$native" run "$src/tests/harbour/addon_check.sx" --quiet --dump script.dump </dev/null >script.out
 cmp program.out script.out
 cmp program.dump script.dump
 echo "ok a program built against the unpacked release draws what scrfx run draws, and prints: $(cat program.out)"

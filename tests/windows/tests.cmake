@@ -122,7 +122,10 @@ if(TARGET scrfx_harbour)
   get_filename_component(win_harbour_prefix ${HARBOUR_INCLUDE_DIR} DIRECTORY)
   add_test(NAME windows.release COMMAND bash ${win_src}/release.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
     ${win_harbour_prefix} ${wine_sh} ${SCRFX_NATIVE_SCRFX} ${win_dir}/release)
-  set_tests_properties(windows.release PROPERTIES TIMEOUT 180 LABELS "windows;harbour")
+  # scrfx.hbp with the cross hbmk2 alone, installed into a copy of this Harbour and used by name.
+  add_test(NAME windows.hbp COMMAND bash ${PROJECT_SOURCE_DIR}/tests/harbour/hbp.sh ${PROJECT_SOURCE_DIR}
+    ${win_harbour_prefix} ${SCRFX_NATIVE_SCRFX} ${win_dir}/hbp ${wine_sh})
+  set_tests_properties(windows.release windows.hbp PROPERTIES TIMEOUT 180 LABELS "windows;harbour")
 else()
   add_test(NAME windows.harbour COMMAND sh -c "echo 'no Harbour for Windows: configure with HARBOUR_ROOT=PREFIX of scripts/install-harbour --win64'; exit 77")
   set_tests_properties(windows.harbour PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS windows)

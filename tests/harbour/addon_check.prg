@@ -1,5 +1,6 @@
-// A small program against the installed release only: scrfx.hbc found by its bare name, the
-// names of scrfx.ch, and each kind of call. It writes the screen to the file it is given (as
+// A small program against an installed binding only (the Windows release unpacked, or what
+// scrfx.hbp installed): scrfx.hbc found by its bare name, the names of scrfx.ch, and each kind
+// of call. It writes the screen to the file it is given (as
 // SAVESCREEN gives it) and prints what the data functions returned.
 #include "hbgtinfo.ch"
 #include "scrfx.ch"
