@@ -1,10 +1,10 @@
-// --frames: every pause event as a little-endian uint32 step count followed by the 4000 bytes
-// of page 0 of the active segment at that moment.
+// --frames: every pause event as one record of pc/frames.hpp, up to the most a recording holds.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "os/file.hpp"
+#include "pc/frames.hpp"
 #include "run_watcher.hpp"
 
 namespace scrfx::cli {
@@ -12,9 +12,6 @@ namespace scrfx::cli {
 class frames_recorder final : public run_watcher {
 public:
     explicit frames_recorder(std::string path) : path_(std::move(path)) {}
-    ~frames_recorder() override;
-    frames_recorder(const frames_recorder&) = delete;
-    frames_recorder& operator=(const frames_recorder&) = delete;
 
     std::optional<std::string> start(pc::adapter&) override;
     void on_pause(const pc::adapter& a, std::uint32_t steps) override;
@@ -25,9 +22,10 @@ public:
 
 private:
     std::string path_;
-    std::FILE* file_ = nullptr;
+    os::file file_;
     std::string error_;  // the first failure; later frames are not written
     std::uint64_t frames_ = 0;
+    pc::frame_record record_{};
 };
 
 }  // namespace scrfx::cli

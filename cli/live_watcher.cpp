@@ -16,18 +16,13 @@ live_plan plan_live(const options& o) {
     // --live with --text or --ansi is refused by the command line's parser.
     if (o.page != options::page_format::automatic) return plan;
     if (o.live == live_choice::off) return plan;
-    term::terminal_size size;
-    const std::optional<term::live_refusal> refusal = term::check_live(STDOUT_FILENO, &size);
+    const std::optional<term::live_refusal> refusal = term::check_live(STDOUT_FILENO);
     if (!refusal) {
         plan.live = true;
         return plan;
     }
-    if (o.live == live_choice::automatic) {
-        // Only a terminal that is too small is worth a word; without one, text is what was wanted.
-        if (*refusal == term::live_refusal::too_small)
-            plan.note = term::too_small_message(size) + ", so it is not shown";
-        return plan;
-    }
+    // Without a terminal, text is what was wanted.
+    if (o.live == live_choice::automatic) return plan;
     switch (*refusal) {
     case term::live_refusal::not_a_terminal: plan.error = "--live needs standard output to be a terminal"; break;
     case term::live_refusal::dumb_terminal: {
@@ -36,9 +31,6 @@ live_plan plan_live(const options& o) {
                                    : "--live needs TERM to name the terminal type; it is not set";
         break;
     }
-    case term::live_refusal::too_small:
-        plan.error = term::too_small_message(size) + ": enlarge the window, or use --no-live";
-        break;
     }
     return plan;
 }
@@ -49,9 +41,8 @@ std::unique_ptr<run_watcher> make_live_watcher(const options& o, std::string_vie
 
 live_watcher::live_watcher(const options& o, std::string_view name) {
     options_.name = name;
-    options_.colours.colour = !term::no_color_requested();
-    options_.colours.high_bit = o.blink ? term::bit7::blink : term::bit7::bright_background;
-    options_.colours.truecolor = term::truecolor_supported();
+    options_.colours = term::terminal_colours(o.blink ? term::bit7::blink : term::bit7::bright_background,
+                                              term::caps_from_environment().colours);
     options_.no_wait = o.no_wait;
     if (o.hold_seconds)
         options_.hold = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*o.hold_seconds * 1000.0)));

@@ -13,12 +13,11 @@ namespace scrfx::cli {
 
 struct live_plan {
     bool live = false;
-    std::optional<std::string> note;   // said on stderr, the run goes on without the view
     std::optional<std::string> error;  // the command stops with it
 };
 
 // Decides from the options and standard output: asked for, or chosen because standard output
-// is a terminal of at least 80x25 that is not TERM=dumb.
+// is a terminal that is not TERM=dumb.
 live_plan plan_live(const options& o);
 
 // The live view's watcher; null in a build without the terminal layer, whose plan_live never

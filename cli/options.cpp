@@ -184,8 +184,9 @@ constexpr std::array<exit_status_def, 7> k_exit_statuses{{
 constexpr std::array<command_spec, 4> k_commands{{
     {"run", "FILE", "run a script and print its output and the final screen",
      "Runs the script FILE ('-' reads it from standard input) on an emulated PC. When standard output is a "
-     "terminal of at least 80x25 the screen is shown as the script draws it, and the final screen stays until "
-     "a key is pressed; otherwise the final screen is printed as text after the script's output.",
+     "terminal the screen is shown as the script draws it (in a window smaller than 80x25, its top-left part), "
+     "and the final screen stays until a key is pressed; otherwise the final screen is printed as text after "
+     "the script's output.",
      for_run, 1, 1, &run_command},
     {"demo", "", "show the built-in demo, a period stock and sales screen",
      "Runs the built-in demo script, a period stock and sales screen, as 'scrfx run' would run it.", for_demo, 0, 0,
@@ -287,14 +288,18 @@ std::string program_help() {
     std::string out =
         "usage: scrfx COMMAND [OPTIONS] [ARGUMENTS]\n"
         "       scrfx --help | -h | --version | -V\n\ncommands:\n";
-    for (const command_spec& c : k_commands)
-        append_wrapped(out, "  " + std::string(c.name) + (c.operands.empty() ? "" : " " + std::string(c.operands)),
-                       c.summary, 18);
+    for (const command_spec& c : k_commands) {
+        std::string usage = "  ";
+        usage.append(c.name);
+        if (!c.operands.empty()) usage.append(" ").append(c.operands);
+        append_wrapped(out, usage, c.summary, 18);
+    }
     out += "\n";
     append_wrapped(out, "", "'scrfx help COMMAND' or 'scrfx COMMAND --help' shows the options of a command.", 0);
     append_wrapped(out, "",
-                   "The live view needs a terminal of at least 80x25; NO_COLOR in the environment turns its "
-                   "colours off, COLORTERM=truecolor gives it the VGA's exact colours.",
+                   "The live view's colours follow the terminal type's terminfo entry; NO_COLOR in the environment "
+                   "turns them off, COLORTERM=truecolor gives it the VGA's exact colours. A locale that is not "
+                   "UTF-8 gets line graphics through the terminal's alternate character set, or ASCII.",
                    0);
     append_exit_statuses(out, for_all);
     out += "\nSee scrfx(1).\n";

@@ -1,18 +1,19 @@
 #include "page_output.hpp"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+
+#include "os/file.hpp"
 
 namespace scrfx::cli {
 
 std::optional<std::string> write_dump(const std::string& path, pc::page_view page) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return "cannot write dump to " + path + ": " + std::strerror(errno);
-    const bool written = std::fwrite(page.data(), 1, page.size(), f) == page.size();
-    const int saved = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) return "cannot write dump to " + path + ": " + std::strerror(written ? errno : saved);
+    const auto failed = [&path](int err) { return "cannot write dump to " + path + ": " + os::error_text(err); };
+    // Truncated in place, as a shell redirection does: the file keeps its mode and its links.
+    os::file f = os::file::open(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!f) return failed(errno);
+    if (const int err = os::write_all(f.get(), page)) return failed(err);
+    if (const int err = f.close()) return failed(err);
     return std::nullopt;
 }
 

@@ -1,12 +1,11 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <variant>
 
 #include <scrfx/scrfx.h>
 
 #include "commands.hpp"
+#include "frames_file.hpp"
+#include "os/signals.hpp"
 #include "pictures.hpp"
 #include "picture/font.hpp"
 #include "picture/gif.hpp"
@@ -17,10 +16,37 @@ namespace scrfx::cli {
 
 namespace {
 
-// One record of a --frames file: the pause's step count, then the page.
-constexpr std::size_t record_size = 4 + SCRFX_PAGE_BYTES;
-
 void report(const std::string& message) { std::fprintf(stderr, "scrfx: %s\n", message.c_str()); }
+
+// How the recorded pages are drawn.
+struct look {
+    const picture::font& font;
+    pc::display display;
+    pc::bit7 high_bit;
+};
+
+// A render that stopped: the message, and the exit status.
+struct stop {
+    std::string message;
+    int status = exit_failure;
+};
+
+std::optional<stop> interrupted() {
+    if (!os::stop_requested()) return std::nullopt;
+    return stop{"interrupted", os::stop_exit_status()};
+}
+
+// The failure of a read: an interrupt says so, with its status.
+stop read_stop(std::string message) {
+    if (auto s = interrupted()) return *s;
+    return stop{std::move(message)};
+}
+
+std::optional<std::string> check_request(const options& o) {
+    if (o.gif_path.empty() && o.png_path.empty())
+        return "render needs --gif PATH or --png PATH to say what to make (try 'scrfx render --help')";
+    return std::nullopt;
+}
 
 // PATH-0001.png for the first picture of PATH.png: the number before the extension, as wide as
 // the count needs and at least four digits.
@@ -33,88 +59,70 @@ std::string numbered(const std::string& path, std::uint64_t n, std::uint64_t cou
     return path.substr(0, path.size() - ext.size()) + "-" + digits + ext;
 }
 
+// One picture per record, numbered from 1.
+std::optional<stop> write_pngs(const std::string& path, frames_file& frames, const look& l) {
+    if (auto err = frames.seek(0)) return read_stop(*err);
+    pc::frame_record rec{};
+    picture::image img;
+    for (std::uint64_t n = 1; frames.next(rec); ++n) {
+        if (auto s = interrupted()) return s;
+        picture::render_page(pc::frame_page(rec), l.font, {l.display, l.high_bit, true}, img);
+        if (auto err = picture::write_png(numbered(path, n, frames.count()), img)) return read_stop(*err);
+    }
+    if (frames.error()) return read_stop(*frames.error());
+    return std::nullopt;
+}
+
+// The GIF of the whole recording, timed by the step counts; built whole before it is written.
+std::optional<stop> write_gif(const options& o, frames_file& frames, const look& l) {
+    if (auto err = frames.seek(0)) return read_stop(*err);
+    picture::frame_clock clock(gif_step_ns(o));
+    picture::gif_recording gif(l.font, l.high_bit);
+    pc::frame_record rec{};
+    while (frames.next(rec)) {
+        if (auto s = interrupted()) return s;
+        if (const auto at = clock.pause(pc::frame_steps(rec))) gif.add(pc::frame_page(rec), l.display, *at);
+    }
+    if (frames.error()) return read_stop(*frames.error());
+    // The last recorded page stays on screen once its pause is over, then is held.
+    gif.add(pc::frame_page(rec), l.display, clock.now());
+    std::vector<std::uint8_t> bytes;
+    if (auto err = gif.finish(clock.now(), gif_hold_ns(o), bytes))
+        return stop{"cannot write GIF to " + o.gif_path + ": " + *err};
+    if (auto s = interrupted()) return s;
+    if (auto err = picture::write_gif(o.gif_path, bytes)) return read_stop(*err);
+    return std::nullopt;
+}
+
+std::optional<stop> render(const options& o) {
+    auto opened = frames_file::open(o.operands.at(0));
+    if (auto* err = std::get_if<std::string>(&opened)) return read_stop(*err);
+    frames_file& frames = std::get<frames_file>(opened);
+    const std::string font_path = o.font_path.empty() ? picture::default_font_path : o.font_path;
+    auto loaded = picture::load_font(font_path);
+    if (auto* err = std::get_if<std::string>(&loaded)) return read_stop(*err);
+    if (auto warning = picture::missing_glyphs_warning(std::get<picture::font>(loaded), font_path)) report(*warning);
+    const look l{std::get<picture::font>(loaded), pc::display_for_mode(o.mode.value_or(3)),
+                 o.blink ? pc::bit7::blink : pc::bit7::bright_background};
+    if (!o.png_path.empty())
+        if (auto s = write_pngs(o.png_path, frames, l)) return s;
+    if (!o.gif_path.empty())
+        if (auto s = write_gif(o, frames, l)) return s;
+    return std::nullopt;
+}
+
 }  // namespace
 
 int render_command(const options& o) {
-    if (o.gif_path.empty() && o.png_path.empty()) {
-        report("render needs --gif PATH or --png PATH to say what to make (try 'scrfx render --help')");
+    if (auto err = check_request(o)) {
+        report(*err);
         return exit_usage;
     }
-    const std::string& path = o.operands.at(0);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        report("cannot read frames from " + path + ": it is a directory");
-        return exit_failure;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        report("cannot read frames from " + path + ": " + std::strerror(errno));
-        return exit_failure;
-    }
-    struct closer {
-        std::FILE* f;
-        ~closer() { std::fclose(f); }
-    } close_it{f};
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size % record_size != 0) {
-        report("cannot read frames from " + path + ": its " + std::to_string(size) +
-               " bytes are not a whole number of " + std::to_string(record_size) +
-               "-byte frames (a 32-bit step count and a page each); is it a --frames file?");
-        return exit_failure;
-    }
-    if (!ec && size == 0) {
-        report(path + " holds no frames: the script it recorded never paused, so there is nothing to draw");
-        return exit_failure;
-    }
-    auto loaded = picture::load_font(o.font_path.empty() ? picture::default_font_path : o.font_path);
-    if (auto* err = std::get_if<std::string>(&loaded)) {
-        report(*err);
-        return exit_failure;
-    }
-    const picture::font& font = std::get<picture::font>(loaded);
-    if (auto warning =
-            picture::missing_glyphs_warning(font, o.font_path.empty() ? picture::default_font_path : o.font_path))
-        report(*warning);
-    const pc::display display = pc::display_for_mode(o.mode.value_or(3));
-    const pc::bit7 high_bit = o.blink ? pc::bit7::blink : pc::bit7::bright_background;
-    const std::uint64_t count = ec ? 0 : size / record_size;
-
-    picture::frame_clock clock(gif_step_ns(o));
-    std::unique_ptr<picture::gif_recording> gif;
-    if (!o.gif_path.empty()) gif = std::make_unique<picture::gif_recording>(font, high_bit);
-    std::array<std::uint8_t, record_size> rec{};
-    const picture::page_view page(rec.data() + 4, SCRFX_PAGE_BYTES);
-    picture::image img;
-    std::uint64_t n = 0;
-    for (; std::fread(rec.data(), 1, rec.size(), f) == rec.size(); ++n) {
-        const std::uint32_t steps = rec[0] | rec[1] << 8 | rec[2] << 16 | std::uint32_t{rec[3]} << 24;
-        if (gif)
-            if (const auto at = clock.pause(steps)) gif->add(page, display, *at);
-        if (!o.png_path.empty()) {
-            picture::render_page(page, font, {display, high_bit, true}, img);
-            if (auto err = picture::write_png(numbered(o.png_path, n + 1, count), img)) {
-                report(*err);
-                return exit_failure;
-            }
-        }
-    }
-    if (std::ferror(f) || (count != 0 && n != count)) {
-        report("cannot read frames from " + path + ": " +
-               (std::ferror(f) ? std::strerror(errno) : "it changed while read"));
-        return exit_failure;
-    }
-    if (gif) {
-        // The last recorded page stays on screen once its pause is over, then is held.
-        gif->add(page, display, clock.now());
-        std::vector<std::uint8_t> bytes;
-        if (auto err = gif->finish(clock.now(), gif_hold_ns(o), bytes)) {
-            report("cannot write GIF to " + o.gif_path + ": " + *err);
-            return exit_failure;
-        }
-        if (auto err = picture::write_gif(o.gif_path, bytes)) {
-            report(*err);
-            return exit_failure;
-        }
+    // A FIFO named as the source, the font or a picture blocks in open(); a stop must end it.
+    const os::signal_scope signals;
+    if (auto s = render(o)) {
+        report(s->message);
+        return s->status;
     }
     return exit_ok;
 }

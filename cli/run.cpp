@@ -2,12 +2,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 
 #include "commands.hpp"
 #include "run_watcher.hpp"
 #include "live_watcher.hpp"
+#include "os/file.hpp"
 #include "os/signals.hpp"
 #include "page_output.hpp"
 #include "pictures.hpp"
@@ -35,33 +37,28 @@ constexpr std::string_view stdin_name = "<stdin>";
 
 // Reads the whole script from `f`, refusing it once it grows past the limit; `name` is for
 // the messages.
-std::optional<std::string> read_all(std::FILE* f, std::string_view name, std::string& out) {
+std::optional<std::string> read_all(int fd, std::string_view name, std::string& out) {
     const std::string what = "cannot read " + std::string(name) + ": ";
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        out.append(buf, n);
-        if (out.size() > max_script_size) return what + "larger than " + std::to_string(max_script_size >> 20) + " MiB";
+    if (const int err = os::read_up_to(fd, max_script_size, out)) {
+        if (err == EFBIG) return what + "larger than " + std::to_string(max_script_size >> 20) + " MiB";
+        return what + os::error_text(err);
     }
-    if (std::ferror(f)) return what + std::strerror(errno);
     return std::nullopt;
 }
 
 std::optional<std::string> read_file(const std::string& path, std::string& out) {
     if (path == stdin_operand) {
         platform::binary_stdin();
-        return read_all(stdin, stdin_name, out);
+        return read_all(STDIN_FILENO, stdin_name, out);
     }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "cannot read " + path + ": " + std::strerror(errno);
+    const os::file f = os::file::open(path, O_RDONLY);
+    if (!f) return "cannot read " + path + ": " + os::error_text(errno);
     // Room for the whole file at once: growing by doubling would hold two copies at the end.
     if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec)
         out.reserve(static_cast<std::size_t>(std::min(size, max_script_size) + 1));
-    auto err = read_all(f, path, out);
-    std::fclose(f);
-    return err;
+    return read_all(f.get(), path, out);
 }
 
 void write_stdout(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
@@ -208,18 +205,12 @@ int report_end(const options& o, const live_plan& live, const pc::adapter& scree
     const auto say_error = [&] {
         if (!r.result.ok()) std::fprintf(stderr, "%s\n", r.result.error->str().c_str());
     };
-    // Last, so the page printed instead of the live view cannot push it out of sight.
-    const auto say_note = [&] {
-        if (live.note) report(*live.note);
-    };
     if (r.how() == term::run_end::stopped) {
         say_error();
-        say_note();
         return os::stop_signal() ? os::stop_exit_status() : exit_interrupted;
     }
     if (status == exit_ok) status = write_page(o, live.live, screen.active_page(), pc::display_for_mode(screen.mode()));
     say_error();
-    say_note();
     if (!r.result.ok()) return exit_failure;
     return status;
 }
@@ -230,7 +221,7 @@ int run_command(const options& o) {
     std::string source;
     if (auto err = read_file(o.operands.at(0), source)) {
         report(*err);
-        return exit_failure;
+        return os::stop_requested() ? os::stop_exit_status() : exit_failure;
     }
     const std::string& file = o.operands.at(0);
     return run_script(o, source, file == stdin_operand ? stdin_name : std::string_view(file));
@@ -249,11 +240,15 @@ int run_script(const options& o, std::string_view source, std::string_view name)
     watchers w(screen, make_run_watchers(o, live->live, name));
     if (auto err = w.start()) {
         report(*err);
-        return exit_failure;
+        // A FIFO named as an output or the font blocks in open() until a stop ends it.
+        return os::stop_requested() ? os::stop_exit_status() : exit_failure;
     }
     const outcome r = run_program(*prog, screen, w, os::stop_flag());
     const int status = w.finish(r.how());
-    return report_end(o, *live, screen, r, status);
+    const int end = report_end(o, *live, screen, r, status);
+    // A write that a stop cut short (a FIFO nobody reads) fails as the stop; a stop that only
+    // ended the hold of the final screen is a key, and changes nothing.
+    return end != exit_ok && os::stop_requested() ? os::stop_exit_status() : end;
 }
 
 }  // namespace scrfx::cli

@@ -3,7 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+// The C runtime's descriptors: bytes as they are, and not inherited by child processes.
+#define O_CLOEXEC (_O_BINARY | _O_NOINHERIT)
+#else
 #include <unistd.h>
+#endif
 
 #include "os/signals.hpp"
 
@@ -66,6 +72,20 @@ ssize_t read_full(int fd, std::span<std::uint8_t> buf) noexcept {
     return static_cast<ssize_t>(got);
 }
 
-std::string error_text(int err) { return std::strerror(err); }
+int read_up_to(int fd, std::size_t limit, std::string& out) {
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = read_full(fd, buf);
+        if (n < 0) return errno;
+        out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+        if (out.size() > limit) return EFBIG;
+        if (static_cast<std::size_t>(n) < sizeof buf) return 0;
+    }
+}
+
+std::string error_text(int err) {
+    if (err == EINTR && stop_requested()) return "interrupted";
+    return std::strerror(err);
+}
 
 }  // namespace scrfx::os

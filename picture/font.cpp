@@ -6,7 +6,11 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
+#include <fcntl.h>
 #include <zlib.h>
+
+#include "os/file.hpp"
+#include "os/signals.hpp"
 
 #include "pc/cp437.hpp"
 
@@ -200,23 +204,15 @@ std::variant<font, std::string> load_font(const std::string& path) {
         path == default_font_path
             ? " (it comes with Debian's console-data package; scripts/install-deps installs it)"
             : std::string(" (the VGA font ") + default_font_path + " comes with Debian's console-data package)";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return where + std::strerror(errno) + package;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        bytes.insert(bytes.end(), buf, buf + n);
-        if (bytes.size() > max_font_bytes) {
-            std::fclose(f);
+    const os::file f = os::file::open(path, O_RDONLY);
+    if (!f) return where + os::error_text(errno) + (os::stop_requested() ? "" : package);
+    std::string bytes;
+    if (const int err = os::read_up_to(f.get(), max_font_bytes, bytes)) {
+        if (err == EFBIG)
             return where + "larger than " + std::to_string(max_font_bytes >> 20) + " MiB, not a console font";
-        }
+        return where + os::error_text(err) + (os::stop_requested() ? "" : package);
     }
-    const bool failed = std::ferror(f) != 0;
-    const int saved = errno;
-    std::fclose(f);
-    if (failed) return where + std::strerror(saved) + package;
-    auto parsed = font::parse(bytes);
+    auto parsed = font::parse({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     if (auto* err = std::get_if<std::string>(&parsed)) return where + *err + package;
     return parsed;
 }

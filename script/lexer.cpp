@@ -208,7 +208,7 @@ void lexer::step() {
             return;
         }
         for (std::string_view op : {".AND.", ".OR.", ".NOT."})
-            if (starts_with_word(op)) return fail_line(p, not_in_language("'" + std::string(op) + "'"));
+            if (starts_with_word(op)) return fail_line(p, not_in_language('\'' + std::string(op) + '\''));
         return fail_line(p, "unexpected '.'; the logical values are .T. and .F.");
     }
     if (c == ':') {
@@ -221,7 +221,7 @@ void lexer::step() {
         return fail_line(p, "unexpected ':'; assignment is written ':='");
     }
     if (const std::string_view op = missing_operator(); !op.empty())
-        return fail_line(p, not_in_language("'" + std::string(op) + "'"));
+        return fail_line(p, not_in_language('\'' + std::string(op) + '\''));
     token_kind k;
     switch (c) {
     case '(': k = token_kind::lparen; break;

@@ -1,5 +1,6 @@
 #include "term/front_end.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include <scrfx/scrfx.h>
@@ -10,14 +11,14 @@ namespace scrfx::term {
 // again and sent whole.
 class front_end::observer final : public pc::observer {
 public:
-    explicit observer(front_end& f) : f_(f), view_(f.writer_, f.out_) {}
+    explicit observer(front_end& f) : f_(f), view_(f.writer_, f.frames_) {}
     void on_pause(const pc::adapter& a, std::uint32_t steps) override {
         if (session::take_repaint()) f_.fit();
-        if (!f_.too_small_) view_.on_pause(a, steps);
+        view_.on_pause(a, steps);
     }
     void on_call_end(const pc::adapter& a) override {
         if (session::take_repaint()) f_.fit();
-        if (!f_.too_small_) view_.on_call_end(a);
+        view_.on_call_end(a);
     }
     bool wants_zero_pauses() const noexcept override { return view_.wants_zero_pauses(); }
 
@@ -30,9 +31,11 @@ front_end::front_end(pc::adapter& screen, live_options options, int out_fd, int 
     : screen_(screen),
       options_(options),
       session_(out_fd, in_fd),
-      writer_(options.colours, caps_from_environment()),
+      caps_(caps_from_environment()),
+      writer_(options.colours, caps_),
       out_(out_fd) {
-    title_ = options_.name.empty() ? std::string("scrfx") : "scrfx \xE2\x80\x94 " + options_.name;
+    dash_ = caps_.utf8 ? " \xE2\x80\x94 " : " - ";
+    title_ = options_.name.empty() ? std::string("scrfx") : "scrfx" + dash_ + options_.name;
     fit();
     observer_ = std::make_unique<observer>(*this);
     screen_.set_cancel_flag(session::interrupt_flag());
@@ -48,16 +51,19 @@ void front_end::fit() {
     // Sent again with every new picture: a resume takes the terminal, and its title, afresh.
     session_.set_title(title_);
     hint_row_ = -1;
-    too_small_ = size.rows < SCRFX_PAGE_ROWS || size.cols < SCRFX_PAGE_COLS;
-    if (too_small_) {
-        // Rows past the bottom would all land on the last one: say so instead, until the
-        // window is large enough again. The picture runs without line wrap; the notice wraps,
-        // or a narrow window would cut off the size it needs.
-        const std::string notice =
-            "\x1b[0m\x1b[2J\x1b[H\x1b[?7h" + too_small_message(size) + ": enlarge the window\x1b[?7l";
-        out_.write(notice);
+    window_cols_ = size.cols;
+    clipped_ = size.rows < SCRFX_PAGE_ROWS || size.cols < SCRFX_PAGE_COLS;
+    if (clipped_) {
+        // As much of the page as fits, from its top-left corner, above a line that says so;
+        // rows past the bottom would otherwise all land on the last one.
+        writer_.set_origin(0, 0);
+        writer_.set_clip(std::min(SCRFX_PAGE_ROWS, size.rows - 1), std::min(SCRFX_PAGE_COLS, size.cols));
+        hint_row_ = size.rows - 1;
+        hint_col_ = 0;
+        note_ = clipped_note(size, caps_.utf8);
         return;
     }
+    writer_.set_clip(SCRFX_PAGE_ROWS, SCRFX_PAGE_COLS);
     // Centred, as the screen of a PC sits in the middle of its monitor.
     const int top = (size.rows - SCRFX_PAGE_ROWS) / 2;
     const int left = (size.cols - SCRFX_PAGE_COLS) / 2;
@@ -66,13 +72,48 @@ void front_end::fit() {
     hint_col_ = left;
 }
 
+void front_end::frame_sink::write(std::string_view bytes) {
+    f_.out_.write(bytes);
+    if (f_.writer_.cleared()) f_.show_hint();
+}
+
+namespace {
+
+// The first `cols` columns of UTF-8 text: a continuation byte takes none.
+std::string first_columns(std::string_view text, int cols) {
+    std::string out;
+    int n = 0;
+    for (const char c : text) {
+        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (starts && n++ == cols) break;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The line under the picture: in a clipped view the note, and the hint once the picture is
+// held; otherwise the hint alone, centred under the picture. In the terminal's own colours, and
+// reverse for the note, which stands on the picture's last row's colours otherwise.
 void front_end::show_hint() {
-    if (too_small_ || hint_row_ < 0 || hint_.empty()) return;
-    const std::string text = hint_.substr(0, SCRFX_PAGE_COLS);
-    const int col = hint_col_ + static_cast<int>(SCRFX_PAGE_COLS - text.size()) / 2;
-    // In the terminal's own colours, off the picture; the frames after it (a repaint) start
-    // from a cleared screen and reset colours, so the writer's idea of the pen stays true.
-    out_.write("\x1b[0m\x1b[" + std::to_string(hint_row_ + 1) + ";" + std::to_string(col + 1) + "H" + text);
+    if (hint_row_ < 0) return;
+    std::string text = note_;
+    if (clipped_ && !hint_.empty()) text += "; " + hint_;
+    else if (!clipped_) text = hint_;
+    if (text.empty()) return;
+    const int width = clipped_ ? window_cols_ : SCRFX_PAGE_COLS;
+    text = first_columns(text, width);
+    int shown = 0;
+    for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    const int col = clipped_ ? 0 : hint_col_ + (width - shown) / 2;
+    std::string out = "\x1b[0m\x1b[" + std::to_string(hint_row_ + 1) + ";" + std::to_string(col + 1) + "H";
+    if (clipped_) out += "\x1b[7m";
+    out += text;
+    out += "\x1b[0m";
+    out_.write(out);
+    // The line changed the terminal's colours: the next frame states them afresh.
+    writer_.forget_pen();
 }
 
 std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chrono::milliseconds> hold) {
@@ -81,7 +122,7 @@ std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chro
     if (hold) {
         const auto tenths = (hold->count() + 99) / 100;  // up: a short hold never shows as 0 s
         seconds = std::to_string(tenths / 10);
-        if (tenths % 10 != 0) seconds += "." + std::to_string(tenths % 10);
+        if (tenths % 10 != 0) seconds.append(".").append(std::to_string(tenths % 10));
         seconds += " s";
     }
     if (keys && hold) out += "any key ends, or " + seconds;
@@ -91,9 +132,8 @@ std::string front_end::hold_hint(run_end how, bool keys, std::optional<std::chro
 }
 
 void front_end::frame() {
-    if (too_small_) return;
     writer_.set_display(pc::display_for_mode(screen_.mode()));
-    writer_.present(screen_.active_page(), out_);
+    writer_.present(screen_.active_page(), frames_);
 }
 
 void front_end::finish(run_end how) {
@@ -107,13 +147,12 @@ void front_end::finish(run_end how) {
     const bool waits = options_.hold ? options_.hold->count() > 0 : keys;  // a key still ends a hold
     if (how != run_end::stopped && !options_.no_wait && !session::interrupted() && waits) {
         hint_ = hold_hint(how, keys, options_.hold);
-        title_ += " \xE2\x80\x94 " + hint_;
+        title_ += dash_ + hint_;
         session_.set_title(title_);
         show_hint();
         session_.wait(options_.hold, [this] {
             fit();
             frame();
-            show_hint();
         });
     }
     session_.restore();

@@ -26,17 +26,14 @@ std::optional<live_refusal> check_live(int out_fd, terminal_size* size) noexcept
     if (!::isatty(out_fd)) return live_refusal::not_a_terminal;
     const char* term = std::getenv("TERM");
     if (!term || !*term || std::strcmp(term, "dumb") == 0) return live_refusal::dumb_terminal;
-    // A terminal that does not report its size gets the benefit of the doubt.
-    const std::optional<terminal_size> s = query_size(out_fd);
-    if (size && s) *size = *s;
-    if (s && (s->rows < SCRFX_PAGE_ROWS || s->cols < SCRFX_PAGE_COLS)) return live_refusal::too_small;
+    if (const std::optional<terminal_size> s = query_size(out_fd); size && s) *size = *s;
     return std::nullopt;
 }
 
-std::string too_small_message(terminal_size have) {
-    return "the terminal is " + std::to_string(have.cols) + "\xC3\x97" + std::to_string(have.rows) +
-           " (columns\xC3\x97rows); the live view needs at least 80\xC3\x97"
-           "25";
+std::string clipped_note(terminal_size have, bool utf8) {
+    const std::string times = utf8 ? "\xC3\x97" : "x";
+    return std::to_string(SCRFX_PAGE_COLS) + times + std::to_string(SCRFX_PAGE_ROWS) + " screen in a " +
+           std::to_string(have.cols) + times + std::to_string(have.rows) + " window: its top-left part";
 }
 
 namespace {

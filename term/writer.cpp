@@ -1,9 +1,11 @@
 #include "term/writer.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 #include "term/glyph.hpp"
 
@@ -26,6 +28,19 @@ void write_all(int fd, std::string_view bytes) noexcept {
 }
 
 void fd_sink::write(std::string_view bytes) { write_all(fd_, bytes); }
+
+frame_writer::frame_writer(colour_options colours, terminal_caps caps)
+    : colours_(colours),
+      caps_(std::move(caps)),
+      glyphs_(caps_.utf8 ? glyph_set() : glyph_set::without_utf8(caps_.acsc, caps_.smacs, caps_.rmacs)) {}
+
+void frame_writer::set_clip(int rows_shown, int cols_shown) noexcept {
+    rows_shown = std::clamp(rows_shown, 0, rows);
+    cols_shown = std::clamp(cols_shown, 0, cols);
+    if (rows_shown != clip_rows_ || cols_shown != clip_cols_) valid_ = false;
+    clip_rows_ = rows_shown;
+    clip_cols_ = cols_shown;
+}
 
 void frame_writer::set_origin(int row, int col) noexcept {
     if (row != origin_row_ || col != origin_col_) valid_ = false;
@@ -103,9 +118,21 @@ void frame_writer::clear(page_view page) {
     valid_ = true;
 }
 
+void frame_writer::set_alternate(bool on) {
+    if (on == alternate_) return;
+    out_ += on ? glyphs_.enter_alternate() : glyphs_.exit_alternate();
+    alternate_ = on;
+}
+
+void frame_writer::put_glyph(std::uint8_t ch) {
+    set_alternate(glyphs_.alternate(ch));
+    out_ += glyphs_.bytes(ch);
+}
+
 // The glyph just sent, `times` more: as REP where that is shorter.
-void frame_writer::repeat(std::string_view glyph, int times) {
+void frame_writer::repeat(std::uint8_t ch, int times) {
     if (times <= 0) return;
+    const std::string_view glyph = glyphs_.bytes(ch);
     const std::size_t rep_bytes = times < 10 ? 4 : times < 100 ? 5 : 6;
     if (caps_.repeat && rep_bytes < glyph.size() * static_cast<std::size_t>(times)) {
         out_ += "\x1b[";
@@ -118,15 +145,16 @@ void frame_writer::repeat(std::string_view glyph, int times) {
 
 std::string_view frame_writer::render(page_view page) {
     out_.clear();
+    cleared_ = !valid_;
     if (!valid_) clear(page);
     const bool diff = valid_;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < clip_rows_; ++r) {
         int cursor_col = -1;  // where the next glyph lands on this row; -1: not placed yet
         // The last glyph sent on this row and how many more of it are owed: a run of equal
         // cells goes out as one glyph and a repeat.
         std::uint8_t last = 0;
         int owed = 0;
-        for (int c = 0; c < cols; ++c) {
+        for (int c = 0; c < clip_cols_; ++c) {
             const auto off = static_cast<std::size_t>((r * cols + c) * 2);
             const std::uint8_t ch = shown_char(page[off]);
             const std::uint8_t attr = colours_.colour ? page[off + 1] : std::uint8_t{0x07};
@@ -140,19 +168,21 @@ std::string_view frame_writer::render(page_view page) {
                 cursor_col = c + 1;
                 continue;
             }
-            repeat(glyph_utf8(last), owed);
+            repeat(last, owed);
             owed = 0;
             move_to(r, c, cursor_col);
             if (s && (!pen_ || *pen_ != *s)) {
                 append_sgr_change(out_, pen_ ? &*pen_ : nullptr, *s);
                 pen_ = *s;
             }
-            out_ += glyph_utf8(ch);
+            put_glyph(ch);
             last = ch;
             cursor_col = c + 1;
         }
-        repeat(glyph_utf8(last), owed);
+        repeat(last, owed);
     }
+    // Whatever follows a frame (a hint, the restore) is written in the normal set.
+    set_alternate(false);
     valid_ = true;
     return out_;
 }

@@ -82,6 +82,7 @@ struct functions {
     function dispoutat{"DISPOUTAT"}, hb_dispoutat{"HB_DISPOUTAT"}, clrarea{"HB_CLRAREA"}, dispbox{"DISPBOX"};
     function shadow{"HB_SHADOW"}, restscreen{"RESTSCREEN"}, savescreen{"SAVESCREEN"}, tokenget{"HB_TOKENGET"};
     function stepns{"SCRFX_STEPNS"}, frames{"SCRFX_FRAMES"};
+    function empty_prg{"SCRFX_BENCH_PRG"}, empty_c{"SCRFX_BENCH_C"}, four_c{"SCRFX_BENCH_C4"};
 };
 
 const functions& hb() {
@@ -269,6 +270,19 @@ void BM_hb_takeout(benchmark::State& state) {
 }
 void BM_hb_takeout_baseline(benchmark::State& state) { run(state, tokenget); }
 
+// Harbour's own call costs, for scale: what any function called from Harbour pays --------------
+
+void BM_hb_call_prg(benchmark::State& state) {
+    for (auto _ : state) hb().empty_prg({});
+}
+void BM_hb_call_c(benchmark::State& state) {
+    for (auto _ : state) hb().empty_c({});
+}
+void BM_hb_call_c4(benchmark::State& state) {
+    static const value a(5), b(0), c(24), d(0x1F);
+    for (auto _ : state) hb().four_c({&a, &b, &c, &d});
+}
+
 // Pacing: an animation of N steps at S ns against a plain sleep of N x S ----------------------
 
 // The counting steps of a call, from the pauses it records, unpaced.
@@ -333,10 +347,18 @@ SCRFX_PAIR(BM_hb_att_fill_page);
 SCRFX_PAIR(BM_hb_bxx_page_shadow);
 SCRFX_PAIR(BM_hb_imbox_page);
 SCRFX_PAIR(BM_hb_takeout);
+BENCHMARK(BM_hb_call_prg);
+BENCHMARK(BM_hb_call_c);
+BENCHMARK(BM_hb_call_c4);
 BENCHMARK(BM_hb_pacing_xbxx)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_hb_pacing_xbxx_baseline)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_hb_pacing_imbox)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_hb_pacing_imbox_baseline)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The C functions of the call cost rows: one that does nothing, one that reads four numbers, as
+// a drawing call reads its coordinates, and returns one.
+HB_FUNC(SCRFX_BENCH_C) {}
+HB_FUNC(SCRFX_BENCH_C4) { hb_retni(hb_parni(1) + hb_parni(2) + hb_parni(3) + hb_parni(4)); }
 
 // SCRFX_BENCH() -> exit status: Google Benchmark over the program's own arguments.
 HB_FUNC(SCRFX_BENCH) {

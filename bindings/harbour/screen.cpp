@@ -1,20 +1,22 @@
 // The library's screen on Harbour's GT. The library draws on a page of this thread's own, and is
-// told which bytes of which cells it wrote; only those are copied to the GT, so a call costs what
-// it touches, and a cell, or the byte of a cell, the library did not write keeps the GT's own
-// character and flags (a character outside the code page, a box flag). Copies happen where the
-// screen must show: at the end of each call and at paced pauses, at most once per 16 ms of
-// counted time.
+// told which bytes of which cells it wrote; only those are copied to the GT's cells, as they are
+// told, so a call costs what it touches, and a cell, or the byte of a cell, the library did not
+// write keeps the GT's own character and flags (a character outside the code page, a box flag).
+// The GT shows them when it is flushed: at the end of each call and at paced pauses, at most once
+// per 16 ms of counted time.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "binding.hpp"
 #include "clock.hpp"
 
 #include "hbapicdp.h"
 #include "hbapigt.h"
+#include "hbstack.h"
 #include "hbvm.h"
 
 namespace scrfx::harbour {
@@ -29,27 +31,31 @@ constexpr std::uint64_t max_paced_ns = std::uint64_t{1} << 62;
 
 std::atomic<std::uint64_t> g_step_ns{unset};
 
-// SCRFX_STEP_NS in the environment, or the default: a whole number of ns, nothing else.
+// SCRFX_STEP_NS in the environment, or the default: a whole number of ns that SCRFX_STEPNS() can
+// return exactly, nothing else.
 std::uint64_t step_ns_from_environment() noexcept {
     const char* v = std::getenv("SCRFX_STEP_NS");
     if (!v || *v < '0' || *v > '9') return default_step_ns;
     errno = 0;
     char* end = nullptr;
     const unsigned long long n = std::strtoull(v, &end, 10);
-    if (errno != 0 || *end != '\0' || n >= unset) return default_step_ns;
+    if (errno != 0 || *end != '\0' || n > max_step_ns) return default_step_ns;
     return n;
 }
 
-// Waits until the counted time due, a frame at most at a time; a request to end the thread or the
-// program (QUIT, a break, hb_threadQuitRequest) ends the pacing of the call, whose remaining
-// drawing then comes at once.
+// Waits until the counted time due, a frame at most at a time, with the VM let go as
+// hb_idleSleep does, so other threads' collections and requests need not wait for an animation;
+// the call touches no item meanwhile. A request to end the thread or the program (QUIT, a break,
+// hb_threadQuitRequest) ends the pacing of the call, whose remaining drawing then comes at once.
 void wait_until(screen& s, std::int64_t due) noexcept {
     for (std::int64_t now = now_ns(); now < due; now = now_ns()) {
         if (hb_vmRequestQuery() != 0) {
             s.step_ns = 0;
             return;
         }
+        hb_vmUnlock();
         sleep_until(std::min(due, now + static_cast<std::int64_t>(frame_ns)));
+        hb_vmLock();
     }
 }
 
@@ -100,7 +106,7 @@ void take_gt(screen& s) noexcept {
     s.rows = h < SCRFX_PAGE_ROWS ? (h > 0 ? h : 0) : SCRFX_PAGE_ROWS;
     s.cols = w < SCRFX_PAGE_COLS ? (w > 0 ? w : 0) : SCRFX_PAGE_COLS;
     s.direct = keeps_core_cells(gt) && gt->iHeight >= s.rows && gt->iWidth >= s.cols;
-    PHB_CODEPAGE cdp = HB_GTSELF_HOSTCP(gt);
+    PHB_CODEPAGE cdp = page_code_page(gt);
     if (cdp != s.cdp) {
         for (int b = 0; b < 256; ++b) s.chars[b] = hb_cdpGetU16(cdp, static_cast<HB_UCHAR>(b));
         s.cdp = cdp;
@@ -112,90 +118,80 @@ void give_gt(screen& s) noexcept {
     s.gt = nullptr;
 }
 
-void forget_dirty(screen& s) noexcept {
-    if (s.top <= s.bottom)
-        std::memset(s.parts + s.top * SCRFX_PAGE_COLS, 0,
-                    static_cast<std::size_t>(s.bottom - s.top + 1) * SCRFX_PAGE_COLS);
-    s.top = SCRFX_PAGE_ROWS;
-    s.bottom = -1;
+// A cell as the GT keeps it, as one value, to compare with the one it replaces.
+HB_U32 cell_value(HB_USHORT ch, HB_BYTE colour, HB_BYTE flags) noexcept {
+    HB_SCREENCELL v;
+    v.c.usChar = ch;
+    v.c.bColor = colour;
+    v.c.bAttr = flags;
+    return v.uiValue;
 }
 
-// Copies the written bytes of one row, columns lo..last, to the GT.
-void copy_row(screen& s, int r, int lo, int last) noexcept {
+// The character and flags a written cell takes: its page byte through the page's code page,
+// with the box flag when it is a frame character; a cell IMBOX restores from the GT's own form
+// takes the saved cell's character and flags whole.
+void written_char(const screen& s, int r, int c, std::uint8_t byte, HB_USHORT& ch, HB_BYTE& flags) noexcept {
+    ch = s.chars[byte];
+    flags = s.box ? HB_BYTE{HB_GT_ATTR_BOX} : HB_BYTE{0};
+    const saved_cells& v = s.saved;
+    if (!v.bytes || r < v.top || c < v.left || c - v.left >= v.cols) return;
+    const std::size_t at = static_cast<std::size_t>(r - v.top) * static_cast<std::size_t>(v.cols) + (c - v.left);
+    if (at >= v.cells) return;
+    const auto* cell = reinterpret_cast<const unsigned char*>(v.bytes) + 4 * at;
+    ch = static_cast<HB_USHORT>(cell[0] | cell[1] << 8);
+    flags = cell[3];
+}
+
+// Copies the bytes parts names of one row's cells lo..last from the page to the GT, the moment
+// the library tells them: it tells what it wrote as runs, so this is the one pass over the cells
+// a call touches. A cell whose attribute alone was written keeps its character and flags. A row
+// is marked for the GT's refresh only when one of its cells took a new value, so the refresh
+// compares just the rows that changed.
+void copy_run(screen& s, int r, int lo, int last, unsigned parts) noexcept {
     PHB_GT gt = s.gt;
-    const std::uint8_t* parts = s.parts + r * SCRFX_PAGE_COLS;
     const std::uint8_t* cells = s.page + r * SCRFX_ROW_BYTES;
-    if (s.direct) {
-        HB_SCREENCELL* row = gt->screenBuffer + static_cast<long>(r) * gt->iWidth;
+    if (!s.direct) {
         for (int c = lo; c <= last; ++c) {
-            HB_SCREENCELL& cell = row[c];
-            switch (parts[c]) {
-            case SCRFX_CELL_BOTH:
-                cell.c.usChar = s.chars[cells[2 * c]];
-                cell.c.bColor = cells[2 * c + 1];
-                cell.c.bAttr = 0;
-                break;
-            case SCRFX_CELL_ATTR: cell.c.bColor = cells[2 * c + 1]; break;
-            case SCRFX_CELL_CHAR:
-                cell.c.usChar = s.chars[cells[2 * c]];
-                cell.c.bAttr = static_cast<HB_BYTE>(cell.c.bAttr & ~HB_GT_ATTR_BOX);
-                break;
-            default: break;
-            }
+            int colour = 0;
+            HB_BYTE flags = 0;
+            HB_USHORT ch = 0;
+            if (parts != SCRFX_CELL_BOTH && !HB_GTSELF_GETCHAR(gt, r, c, &colour, &flags, &ch)) continue;
+            if (parts & SCRFX_CELL_CHAR) written_char(s, r, c, cells[2 * c], ch, flags);
+            if (parts & SCRFX_CELL_ATTR) colour = cells[2 * c + 1];
+            HB_GTSELF_PUTCHAR(gt, r, c, colour, flags, ch);
         }
-        gt->pLines[r] = HB_TRUE;
-        gt->fRefresh = HB_TRUE;
         return;
     }
-    for (int c = lo; c <= last; ++c) {
-        const unsigned p = parts[c];
-        if (p == 0) continue;
-        int colour = 0;
-        HB_BYTE flags = 0;
-        HB_USHORT ch = 0;
-        if (p != SCRFX_CELL_BOTH && !HB_GTSELF_GETCHAR(gt, r, c, &colour, &flags, &ch)) continue;
-        if (p & SCRFX_CELL_CHAR) {
-            ch = s.chars[cells[2 * c]];
-            // A box flag says how to draw the character it came with, not the new one.
-            flags = p == SCRFX_CELL_BOTH ? HB_BYTE{0} : static_cast<HB_BYTE>(flags & ~HB_GT_ATTR_BOX);
+    HB_SCREENCELL* row = gt->screenBuffer + static_cast<long>(r) * gt->iWidth;
+    const HB_BYTE flags = s.box ? HB_BYTE{HB_GT_ATTR_BOX} : HB_BYTE{0};
+    HB_U32 differ = 0;
+    // Each cell's new value is made whole and compared with the one it replaces.
+    auto put = [&differ](HB_SCREENCELL& cell, HB_U32 v) {
+        differ |= cell.uiValue ^ v;
+        cell.uiValue = v;
+    };
+    if (s.saved.bytes && (parts & SCRFX_CELL_CHAR)) {
+        for (int c = lo; c <= last; ++c) {
+            HB_USHORT ch = 0;
+            HB_BYTE f = 0;
+            written_char(s, r, c, cells[2 * c], ch, f);
+            put(row[c], cell_value(ch, parts & SCRFX_CELL_ATTR ? cells[2 * c + 1] : row[c].c.bColor, f));
         }
-        if (p & SCRFX_CELL_ATTR) colour = cells[2 * c + 1];
-        HB_GTSELF_PUTCHAR(gt, r, c, colour, flags, ch);
+    } else if (parts == SCRFX_CELL_BOTH) {
+        for (int c = lo; c <= last; ++c) put(row[c], cell_value(s.chars[cells[2 * c]], cells[2 * c + 1], flags));
+    } else if (parts == SCRFX_CELL_ATTR) {
+        for (int c = lo; c <= last; ++c) put(row[c], cell_value(row[c].c.usChar, cells[2 * c + 1], row[c].c.bAttr));
+    } else if (parts == SCRFX_CELL_CHAR) {
+        for (int c = lo; c <= last; ++c) put(row[c], cell_value(s.chars[cells[2 * c]], row[c].c.bColor, flags));
+    }
+    if (differ != 0) {
+        gt->pLines[r] = HB_TRUE;
+        gt->fRefresh = HB_TRUE;
     }
 }
 
-// Copies every byte written since the last copy to the GT; rows and columns past its size are
-// dropped, never written past its buffer. Unwritten cells are skipped eight at a time.
-void copy_out(screen& s) noexcept {
-    if (s.top > s.bottom) return;
-    if (s.gt) {
-        const int last_row = s.bottom < s.rows ? s.bottom : s.rows - 1;
-        for (int r = s.top; r <= last_row; ++r) {
-            const std::uint8_t* parts = s.parts + r * SCRFX_PAGE_COLS;
-            int lo = 0;
-            while (lo < s.cols) {
-                std::uint64_t eight = 0;
-                if (lo + 8 <= SCRFX_PAGE_COLS) std::memcpy(&eight, parts + lo, sizeof eight);
-                if (lo + 8 <= SCRFX_PAGE_COLS && eight == 0) {
-                    lo += 8;
-                    continue;
-                }
-                if (parts[lo] == 0) {
-                    ++lo;
-                    continue;
-                }
-                int hi = lo;
-                while (hi + 1 < s.cols && parts[hi + 1] != 0) ++hi;
-                copy_row(s, r, lo, hi);
-                lo = hi + 1;
-            }
-        }
-    }
-    forget_dirty(s);
-}
-
+// What the library wrote is in the GT's cells already; a flush shows it.
 void show(screen& s) noexcept {
-    copy_out(s);
     if (s.gt) HB_GTSELF_FLUSH(s.gt);
 }
 
@@ -232,22 +228,13 @@ std::uint8_t* op_segment_page(void* ctx, std::uint16_t segment) {
     return s.gt && segment == s.segment ? s.page : nullptr;
 }
 
-// Called after every write, for IMBOX and PRNT after every single cell, so it only marks: the
-// cells' bits and the rows they lie in, without branches that depend on where they are.
+// Told after each run the library wrote; rows and columns past the GT's size are dropped, never
+// written past its buffer.
 void op_changed(void* ctx, std::uint16_t segment, const scrfx_rect* r, unsigned parts) {
     screen& s = *static_cast<screen*>(ctx);
-    if (segment != s.segment) return;
-    const auto bits = static_cast<std::uint8_t>(parts & SCRFX_CELL_BOTH);
-    const int top = r->top, bottom = r->bottom, left = r->left, right = r->right;
-    s.top = std::min(s.top, top);
-    s.bottom = std::max(s.bottom, bottom);
-    std::uint8_t* p = s.parts + top * SCRFX_PAGE_COLS + left;
-    if (top == bottom && left == right) {
-        *p = static_cast<std::uint8_t>(*p | bits);
-        return;
-    }
-    for (int row = top; row <= bottom; ++row, p += SCRFX_PAGE_COLS)
-        for (int c = 0; c <= right - left; ++c) p[c] = static_cast<std::uint8_t>(p[c] | bits);
+    if (segment != s.segment || !s.gt) return;
+    const int last_row = std::min<int>(r->bottom, s.rows - 1), last_col = std::min<int>(r->right, s.cols - 1);
+    for (int row = r->top; row <= last_row; ++row) copy_run(s, row, r->left, last_col, parts & SCRFX_CELL_BOTH);
 }
 
 // A pause shows the screen when 16 ms of counted time have passed since it last did, at the
@@ -273,20 +260,41 @@ void op_paused(void* ctx, std::uint32_t steps) {
 
 }  // namespace
 
-screen& this_thread_screen() noexcept {
-    thread_local screen s;
-    if (!s.ready) {
-        s.ops.ctx = &s;
-        s.ops.video_mode = op_video_mode;
-        s.ops.segment_page = op_segment_page;
-        // Parts are copied one by one, so bytes the library keeps need no fetching first.
-        s.ops.will_read = nullptr;
-        s.ops.changed = op_changed;
-        s.ops.paused = op_paused;
-        s.ops.flags = 0;
-        s.ready = true;
-    }
-    return s;
+namespace {
+
+void init_screen(void* cargo) {
+    screen& s = *new (cargo) screen{};
+    s.ops.ctx = &s;
+    s.ops.video_mode = op_video_mode;
+    s.ops.segment_page = op_segment_page;
+    // Parts are copied one by one, so bytes the library keeps need no fetching first.
+    s.ops.will_read = nullptr;
+    s.ops.changed = op_changed;
+    s.ops.paused = op_paused;
+    s.ops.flags = 0;
+}
+
+// A thread that ends while recording leaves its recording to nobody.
+void release_screen(void* cargo) {
+    screen& s = *static_cast<screen*>(cargo);
+    if (s.frames) hb_xfree(s.frames);
+    s.frames = nullptr;
+}
+
+HB_TSD_NEW(s_screen, sizeof(screen), init_screen, release_screen);
+
+}  // namespace
+
+screen& this_thread_screen() noexcept { return *static_cast<screen*>(hb_stackGetTSD(&s_screen)); }
+
+PHB_CODEPAGE page_code_page(PHB_GT gt) noexcept {
+    PHB_CODEPAGE host = HB_GTSELF_HOSTCP(gt);
+    if (host && !HB_CDP_ISCUSTOM(host)) return host;
+    // Found once; threads that race store the same pointer.
+    static std::atomic<PHB_CODEPAGE> cp437{nullptr};
+    PHB_CODEPAGE cp = cp437.load(std::memory_order_relaxed);
+    if (!cp) cp437.store(cp = hb_cdpFind("EN"), std::memory_order_relaxed);
+    return cp ? cp : host;
 }
 
 void begin_drawing(screen& s) noexcept {
@@ -323,7 +331,7 @@ std::uint64_t step_ns() noexcept {
     return ns;
 }
 
-void set_step_ns(std::uint64_t ns) noexcept { g_step_ns.store(ns < unset ? ns : unset - 1, std::memory_order_relaxed); }
+void set_step_ns(std::uint64_t ns) noexcept { g_step_ns.store(std::min(ns, max_step_ns), std::memory_order_relaxed); }
 
 void start_recording(screen& s) noexcept {
     s.recording = true;

@@ -25,15 +25,13 @@
 
 /* Frame strings: the corners and edges in the order top-left, top, top-right, right,
    bottom-right, bottom, bottom-left, left, then the character that fills the inside; the same
-   order as DispBox's, with a ninth character. Bytes of code page 437, as box.ch's B_SINGLE. */
-#define SCRFX_FRAME_SINGLE         ( Chr( 218 ) + Chr( 196 ) + Chr( 191 ) + Chr( 179 ) + ;
-                                     Chr( 217 ) + Chr( 196 ) + Chr( 192 ) + Chr( 179 ) + " " )
-#define SCRFX_FRAME_DOUBLE         ( Chr( 201 ) + Chr( 205 ) + Chr( 187 ) + Chr( 186 ) + ;
-                                     Chr( 188 ) + Chr( 205 ) + Chr( 200 ) + Chr( 186 ) + " " )
-#define SCRFX_FRAME_SINGLE_DOUBLE  ( Chr( 214 ) + Chr( 196 ) + Chr( 183 ) + Chr( 186 ) + ;
-                                     Chr( 189 ) + Chr( 196 ) + Chr( 211 ) + Chr( 186 ) + " " )
-#define SCRFX_FRAME_DOUBLE_SINGLE  ( Chr( 213 ) + Chr( 205 ) + Chr( 184 ) + Chr( 179 ) + ;
-                                     Chr( 190 ) + Chr( 205 ) + Chr( 212 ) + Chr( 179 ) + " " )
+   order as DispBox's, with a ninth character. Written in UTF-8 and turned into the box code
+   page at run time, as box.ch's HB_B_*_UNI, so they hold in every code page (this file is
+   UTF-8). */
+#define SCRFX_FRAME_SINGLE         hb_UTF8ToStrBox( "┌─┐│┘─└│ " )
+#define SCRFX_FRAME_DOUBLE         hb_UTF8ToStrBox( "╔═╗║╝═╚║ " )
+#define SCRFX_FRAME_SINGLE_DOUBLE  hb_UTF8ToStrBox( "╓─╖║╜─╙║ " )
+#define SCRFX_FRAME_DOUBLE_SINGLE  hb_UTF8ToStrBox( "╒═╕│╛═╘│ " )
 /* The frame BXX and XBXX draw when the frame string is left out or empty. */
 #define SCRFX_FRAME_DEFAULT        SCRFX_FRAME_SINGLE
 

@@ -19,3 +19,10 @@ add_test(NAME cli.readme_demo_screen
                            <(\"$0\" demo --text)"
           $<TARGET_FILE:scrfx_cli> ${PROJECT_SOURCE_DIR}/README.md)
 set_tests_properties(cli.readme_demo_screen PROPERTIES LABELS cli TIMEOUT 60)
+
+# Recordings that are not (a device, a pipe, standard input, past the limit) and FIFOs with no
+# one at the other end, which the first signal ends.
+if(SCRFX_HAVE_PICTURES)
+  add_test(NAME cli.hostile_files COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/hostile_files.sh $<TARGET_FILE:scrfx_cli>)
+  set_tests_properties(cli.hostile_files PROPERTIES LABELS cli TIMEOUT 120)
+endif()

@@ -48,7 +48,16 @@ STATIC PROCEDURE Checks( cHow )
    PUTCELL( 14, 12, EURO, 0x07, BOX_FLAG )
    XBXX( 12, 8, 16, 20, 0x2F, 0, -1, "+-+|+-+|" + Chr( 0 ), 0 )
    Expect( cHow, "XBXX without a fill keeps the inside's characters", GETCELL( 14, 12 ), { EURO, 0x2F, BOX_FLAG } )
-   Expect( cHow, "XBXX's frame is written whole", GETCELL( 12, 8 ), { Asc( "+" ), 0x2F, 0 } )
+   Expect( cHow, "XBXX's frame is written whole, a frame character with the box flag", GETCELL( 12, 8 ), { Asc( "+" ), 0x2F, BOX_FLAG } )
+
+   // BXX's characters are frame characters, as DispBox's are; its shadow keeps what it shades.
+   PUTCELL( 19, 15, SNOWMAN, 0x07, 0 )
+   BXX( 17, 10, 18, 20, 0x1E, 3, 0x08, "+-+|+-+|." )
+   Expect( cHow, "BXX's shadow adds no box flag", GETCELL( 19, 15 ), { SNOWMAN, 0x08, 0 } )
+   Expect( cHow, "BXX's corner carries the box flag", GETCELL( 17, 10 ), { Asc( "+" ), 0x1E, BOX_FLAG } )
+   Expect( cHow, "BXX's edge carries the box flag", GETCELL( 18, 15 ), { Asc( "-" ), 0x1E, BOX_FLAG } )
+   PRNT( 17, 12, "x", 0x1E )
+   Expect( cHow, "PRNT over a frame writes a character without the flag", GETCELL( 17, 12 ), { Asc( "x" ), 0x1E, 0 } )
 
    // Written characters: the byte through the host code page, the box flag dropped.
    PUTCELL( 1, 0, SNOWMAN, 0x07, BOX_FLAG )
@@ -63,6 +72,36 @@ STATIC PROCEDURE Checks( cHow )
    hb_cdpSelect( "EN" )
    PRNT( 3, 1, Chr( 0xE0 ), 0x1E )
    Expect( cHow, "back on 437, byte E0h is alpha again", GETCELL( 3, 1 ), { 0x03B1, 0x1E, 0 } )
+
+   // Only rows where a cell took a new value are marked for the GT's refresh, and it redraws
+   // only the cells that changed. A driver's own cell function marks what it writes.
+   IF cHow == "in place"
+      Refreshes( cHow, "the page drawn the same again", {|| ATT( 0, 0, 24, 79, 0x1E, "x" ) }, ;
+         {|| ATT( 0, 0, 24, 79, 0x1E, "x" ) }, 0, 0 )
+      Refreshes( cHow, "a box drawn the same again", {|| BXX( 4, 4, 20, 70, 0x1F, 3, 0x08 ) }, ;
+         {|| BXX( 4, 4, 20, 70, 0x1F, 3, 0x08 ) }, 0, 0 )
+      Refreshes( cHow, "one new character of five", {|| PRNT( 10, 10, "abcde", 0x1F ) }, ;
+         {|| PRNT( 10, 10, "abXde", 0x1F ) }, 1, 1 )
+      Refreshes( cHow, "one new attribute of a column", {|| ATT( 2, 10, 20, 10, 0x1F ) }, ;
+         {|| ATT( 12, 10, 12, 10, 0x2F ) }, 1, 1 )
+   ENDIF
+   RETURN
+
+// After bSetUp, bDraw must leave nRows rows marked for the GT's refresh and nCells redrawn.
+STATIC PROCEDURE Refreshes( cHow, cWhat, bSetUp, bDraw, nRows, nCells )
+   LOCAL nMarked, nRedrawn
+   Eval( bSetUp )
+   nMarked := MARKED()
+   nRedrawn := REDRAWN()
+   Eval( bDraw )
+   nMarked := MARKED() - nMarked
+   nRedrawn := REDRAWN() - nRedrawn
+   IF nMarked == nRows .AND. nRedrawn == nCells
+      OutStd( "ok refreshed: " + cWhat + " (" + cHow + ")" + hb_eol() )
+   ELSE
+      Fail( cHow, "refreshed: " + cWhat + ": " + hb_ntos( nMarked ) + " rows marked, " + hb_ntos( nRedrawn ) + ;
+         " cells redrawn, expected " + hb_ntos( nRows ) + " and " + hb_ntos( nCells ) )
+   ENDIF
    RETURN
 
 STATIC PROCEDURE Expect( cHow, cWhat, aGot, aWant )

@@ -83,3 +83,45 @@ HB_FUNC(FLUSHES) {
     }
     hb_retnint(s_flushes);
 }
+
+/* MARKED() -> the rows the GT's flushes have found marked for their refresh so far, and
+   REDRAWN() the cells those refreshes redrew, the ones that changed: the first call of either
+   starts counting both. */
+static void (*s_mark_flush)(PHB_GT);
+static void (*s_redraw)(PHB_GT, int, int, int);
+static HB_MAXINT s_marked, s_redrawn;
+
+static void count_marked(PHB_GT pGT) {
+    int i;
+    if (pGT->fRefresh)
+        for (i = 0; i < pGT->iHeight; ++i) s_marked += pGT->pLines[i] ? 1 : 0;
+    s_mark_flush(pGT);
+}
+
+static void count_redraw(PHB_GT pGT, int iRow, int iCol, int iSize) {
+    s_redrawn += iSize;
+    s_redraw(pGT, iRow, iCol, iSize);
+}
+
+static void count_refreshes(void) {
+    PHB_GT pGT = hb_gt_Base();
+    if (pGT) {
+        if (!s_redraw) {
+            s_mark_flush = pGT->pFuncTable->Flush;
+            pGT->pFuncTable->Flush = count_marked;
+            s_redraw = pGT->pFuncTable->Redraw;
+            pGT->pFuncTable->Redraw = count_redraw;
+        }
+        hb_gt_BaseFree(pGT);
+    }
+}
+
+HB_FUNC(MARKED) {
+    count_refreshes();
+    hb_retnint(s_marked);
+}
+
+HB_FUNC(REDRAWN) {
+    count_refreshes();
+    hb_retnint(s_redrawn);
+}

@@ -4,7 +4,7 @@ set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
-  harbour.random.small harbour.random.large harbour.install harbour.found_by_name harbour.docs harbour.docs.stale harbour.tmux_demo harbour.hbp)
+  harbour.random.small harbour.random.large harbour.own_prnt harbour.install harbour.found_by_name harbour.docs harbour.docs.stale harbour.tmux_demo harbour.hbp)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -45,6 +45,7 @@ scrfx_harbour_program(cells GT nul SOURCES ${hb_src}/cells.prg ${hb_src}/helpers
 scrfx_harbour_program(pacing GT nul SOURCES ${hb_src}/pacing.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(threads GT nul FLAGS -mt SOURCES ${hb_src}/threads.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(random GT nul SOURCES ${hb_src}/random.prg ${hb_src}/helpers.c)
+scrfx_harbour_program(own_prnt GT nul SOURCES ${hb_src}/own_prnt.prg)
 scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/harbour/demo.prg)
 get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
 add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
@@ -70,7 +71,8 @@ add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
 add_test(NAME harbour.random.page COMMAND ${hb_dir}/random 25 80 percell)
 add_test(NAME harbour.random.small COMMAND ${hb_dir}/random 10 40)
 add_test(NAME harbour.random.large COMMAND ${hb_dir}/random 30 100)
-set_tests_properties(harbour.cells harbour.pacing harbour.pacing.default harbour.threads
+add_test(NAME harbour.own_prnt COMMAND ${hb_dir}/own_prnt)
+set_tests_properties(harbour.own_prnt harbour.cells harbour.pacing harbour.pacing.default harbour.threads
   harbour.random.page harbour.random.small harbour.random.large PROPERTIES TIMEOUT 60 LABELS harbour)
 
 # The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,

@@ -390,6 +390,62 @@ TEST(OutputFile, ALinkIsFollowedAndAPipeWrittenTo) {
     fs::remove_all(dir);
 }
 
+// What the user had at the name stays what it was: its mode, its links, where a link points.
+TEST(OutputFile, AnExistingFileKeepsItsModeLinksAndName) {
+    namespace fs = std::filesystem;
+    const std::string dir = ::testing::TempDir() + "scrfx_output_keep_" + std::to_string(::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::vector<std::uint8_t> bytes = {'G', 'I', 'F'};
+    const auto make = [](const std::string& p, mode_t mode) {
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        std::fputs("old", f);
+        std::fclose(f);
+        ::chmod(p.c_str(), mode);
+    };
+    const auto mode_of = [](const std::string& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+
+    make(dir + "/private.gif", 0600);
+    EXPECT_FALSE(write_file_atomically(dir + "/private.gif", bytes, "GIF"));
+    EXPECT_EQ(mode_of(dir + "/private.gif"), 0600u);
+    EXPECT_EQ(test::read_bytes(dir + "/private.gif"), bytes);
+
+    make(dir + "/one.gif", 0640);
+    fs::create_hard_link(dir + "/one.gif", dir + "/other.gif");
+    EXPECT_FALSE(write_file_atomically(dir + "/one.gif", bytes, "GIF"));
+    EXPECT_EQ(fs::hard_link_count(dir + "/one.gif"), 2u) << "the hard link was split";
+    EXPECT_EQ(test::read_bytes(dir + "/other.gif"), bytes);
+    EXPECT_EQ(mode_of(dir + "/other.gif"), 0640u);
+
+    fs::create_directories(dir + "/sub");
+    fs::create_symlink("sub/made.gif", dir + "/dangling.gif");
+    EXPECT_FALSE(write_file_atomically(dir + "/dangling.gif", bytes, "GIF"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/dangling.gif"));
+    EXPECT_EQ(test::read_bytes(dir + "/sub/made.gif"), bytes) << "the link's target was not created";
+
+    fs::create_symlink("loop2.gif", dir + "/loop1.gif");
+    fs::create_symlink("loop1.gif", dir + "/loop2.gif");
+    EXPECT_EQ(write_file_atomically(dir + "/loop1.gif", bytes, "GIF").value_or(""),
+              "cannot write GIF to " + dir + "/loop1.gif: Too many levels of symbolic links");
+    EXPECT_EQ(check_writable(dir + "/loop1.gif", "GIF").value_or(""),
+              "cannot write GIF to " + dir + "/loop1.gif: Too many levels of symbolic links");
+    EXPECT_TRUE(fs::is_symlink(dir + "/loop1.gif"));
+
+    // The longest name the file system takes: the temporary file's name does not grow from it.
+    const std::string longest = dir + "/" + std::string(251, 'n') + ".gif";
+    EXPECT_FALSE(write_file_atomically(longest, bytes, "GIF"));
+    EXPECT_EQ(test::read_bytes(longest), bytes);
+
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 8u) << "no temporary file is left";
+    fs::remove_all(dir);
+}
+
 // --- GIF ---------------------------------------------------------------------------------------
 
 constexpr std::uint64_t ms = 1'000'000;

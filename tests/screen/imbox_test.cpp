@@ -38,11 +38,15 @@ public:
         std::string cells;
         for (int k = 0; k < 4000; k += 2) {
             if (p[k] == ' ' && p[k + 1] == 0x07) continue;
-            cells += (cells.empty() ? "" : "+") + std::to_string(k / 160) + "," + std::to_string(k % 160 / 2);
+            if (!cells.empty()) cells += '+';
+            cells += std::to_string(k / 160) + ',' + std::to_string(k % 160 / 2);
             p[k] = ' ';
             p[k + 1] = 0x07;
         }
-        log_ += (log_.empty() ? "" : " ") + (cells.empty() ? "-" : cells) + ":" + std::to_string(steps);
+        if (!log_.empty()) log_ += ' ';
+        log_ += cells.empty() ? "-" : cells;
+        log_ += ':';
+        log_ += std::to_string(steps);
     }
     const std::string& text() const { return log_; }
 
@@ -56,8 +60,8 @@ struct expect_log {
     int delay;
     std::string text;
     expect_log& add(int row, int col, int steps) {
-        text +=
-            (text.empty() ? "" : " ") + std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(steps);
+        if (!text.empty()) text += ' ';
+        text += std::to_string(row) + ',' + std::to_string(col) + ':' + std::to_string(steps);
         return *this;
     }
     expect_log& row(int r, int c0, int c1) {
@@ -128,9 +132,10 @@ std::string imbox_by_the_book(word top, word left, word bottom, word right, std:
     auto visit = [&](long r, long c, long screen_row, long screen_col, sword pause) {
         if (screen_row > 24 || screen_col > 79) return;  // off the page: no write and no pause
         const bool has_source = 2 * (r * cols + c) + 1 < static_cast<long>(saved_len);
-        out += (out.empty() ? "" : " ") +
-               (has_source ? std::to_string(screen_row) + "," + std::to_string(screen_col) : std::string("-")) + ":" +
-               std::to_string(pause > 0 ? pause : 0);
+        if (!out.empty()) out += ' ';
+        out += has_source ? std::to_string(screen_row) + ',' + std::to_string(screen_col) : std::string("-");
+        out += ':';
+        out += std::to_string(pause > 0 ? pause : 0);
     };
     long done = 0;
     for (long k = 0;; ++k) {

@@ -152,7 +152,7 @@ private:
                 std::string untold;
                 for (std::size_t k = 0; k < s.page.size(); k += 2)
                     if (s.page[k] != s.known[k] || s.page[k + 1] != s.known[k + 1])
-                        untold += " " + cell_name(static_cast<int>(k));
+                        untold.append(" ").append(cell_name(static_cast<int>(k)));
                 if (!untold.empty()) faults_.push_back("written but not told before " + at + ":" + untold);
                 s.known = s.page;  // reported once
             }

@@ -45,7 +45,7 @@ std::vector<page_bytes> plain_run(const char* fn, const std::vector<rt::value>& 
 class own_cells {
 public:
     // fetches: will_read fills the page from the screen; zero_pauses: pauses of no steps are told.
-    own_cells(bool fetches, bool zero_pauses) : fetches_(fetches) {
+    own_cells(bool fetches, bool zero_pauses) {
         scribble(rig_.screen);
         screen_ = copy_of(rig_.page());
         junk_.fill(junk_byte);
@@ -103,7 +103,6 @@ private:
             }
     }
 
-    bool fetches_;
     rig rig_;
     const scrfx_host_ops* host_;
     scrfx_screen_ops ops_{};

@@ -89,7 +89,7 @@ public:
     call_log(const call_log&) = delete;
     call_log& operator=(const call_log&) = delete;
 
-    void on_pause(const pc::adapter&, std::uint32_t steps) override { record("(" + std::to_string(steps) + ")"); }
+    void on_pause(const pc::adapter&, std::uint32_t steps) override { record('(' + std::to_string(steps) + ')'); }
 
     std::string text() const {
         std::string out;
@@ -220,7 +220,7 @@ TEST(Xbxx, StretchRingAndPauseCountsFollowTheBoxShape) {
         call_log log(r);
         xbxx(r, c.box, 0x4E, 0, num(0), c.frame.empty() ? nil() : str(c.frame), num(10));
         EXPECT_EQ(log.text(),
-                  "f" + repeat("pp", c.stretch_steps) + repeat("pppp(2)", c.rings) + "pppp" + frame_writes(c.box))
+                  'f' + repeat("pp", c.stretch_steps) + repeat("pppp(2)", c.rings) + "pppp" + frame_writes(c.box))
             << c.what;
         EXPECT_EQ(r.screen.mode_queries(), 1u) << c.what;
         EXPECT_EQ(changed_cells(before, r.page()), cells_in({c.box})) << c.what;

@@ -353,7 +353,7 @@ TEST(Limits, ArraysBuiltThroughVariablesStayShallowAndPrintBounded) {
 TEST(Limits, StringsHeldAtOnceAreBounded) {
     // Each line keeps another 16 MB: without a bound, a few thousand such lines exhaust memory.
     std::string src = "s := SPACE(16000000)\n";
-    for (int k = 1; k <= 10; ++k) src += "t" + std::to_string(k) + " := s + ''\n";
+    for (int k = 1; k <= 10; ++k) src.append("t").append(std::to_string(k)).append(" := s + ''\n");
     script_rig r;
     EXPECT_EQ(r.run(src).error, "9:9: the script holds more than 134217728 bytes of strings");
     // Reassigning frees the old value, so the same lines on one variable run to the end; an

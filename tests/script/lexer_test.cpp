@@ -12,7 +12,7 @@ std::string kinds(std::string_view src) {
         if (t.kind == token_kind::end_of_file) break;
         if (!out.empty()) out += ' ';
         out += t.kind == token_kind::end_of_line ? "EOL" : describe(t);
-        out += "@" + std::to_string(t.pos.line) + ":" + std::to_string(t.pos.column);
+        out += '@' + std::to_string(t.pos.line) + ':' + std::to_string(t.pos.column);
     }
     return out;
 }

@@ -30,7 +30,7 @@ public:
 private:
     static host_trace& of(void* ctx) { return *static_cast<host_trace*>(ctx); }
     void note(const std::string& s) { log_ += log_.empty() ? s : " " + s; }
-    static std::string args(int n, int i) { return "(" + std::to_string(n) + (i ? "," + std::to_string(i) : "") + ")"; }
+    static std::string args(int n, int i) { return '(' + std::to_string(n) + (i ? ',' + std::to_string(i) : "") + ')'; }
 
     scrfx_host_ops traced_host() {
         scrfx_host_ops o{};

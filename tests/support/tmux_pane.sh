@@ -6,6 +6,9 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 
+# tmux and the programs in its pane read UTF-8 unless a test asks otherwise, whatever locale the
+# tests were started in.
+export LC_ALL=C.UTF-8
 sock="scrfx-${tmux_tag:-test}-$$-$RANDOM"
 work=$(mktemp -d)
 tm() { tmux -L "$sock" -f /dev/null "$@"; }

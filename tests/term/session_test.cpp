@@ -292,7 +292,7 @@ TEST(Session, ASecondSignalDuringAStalledRestoreStillRestores) {
     EXPECT_TRUE(t.c_lflag & ICANON);
 }
 
-TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
+TEST(Session, LiveViewNeedsARealTerminalOfAnySize) {
     int master = -1, slave = -1;
     winsize ws{};
     ws.ws_row = 24;
@@ -302,10 +302,12 @@ TEST(Session, LiveViewNeedsARealTerminalOfTheFullSize) {
     const std::string saved_term = term_was ? term_was : "";
     ::setenv("TERM", "xterm-256color", 1);
     terminal_size size;
-    EXPECT_EQ(check_live(slave, &size), live_refusal::too_small);
+    // Smaller than the page: the view shows its top-left part and says so.
+    EXPECT_EQ(check_live(slave, &size), std::nullopt);
     EXPECT_EQ(size.rows, 24);
     EXPECT_EQ(size.cols, 132);
-    EXPECT_EQ(too_small_message(size), "the terminal is 132×24 (columns×rows); the live view needs at least 80×25");
+    EXPECT_EQ(clipped_note(size), "80×25 screen in a 132×24 window: its top-left part");
+    EXPECT_EQ(clipped_note(size, false), "80x25 screen in a 132x24 window: its top-left part");
     ws.ws_row = 25;
     ws.ws_col = 80;
     ::ioctl(master, TIOCSWINSZ, &ws);
@@ -433,7 +435,7 @@ TEST(FrontEnd, AKeyEndsTheHold) {
     EXPECT_EQ(count(o.bytes, restore), 1u);
 }
 
-TEST(FrontEnd, ATerminalResizedTooSmallGetsANoticeUntilItGrowsAgain) {
+TEST(FrontEnd, AWindowSmallerThanThePageShowsItsTopLeftPartWithANote) {
     const outcome o = run_in_pty([] {
         test::rig r;
         live_options opts;
@@ -447,31 +449,41 @@ TEST(FrontEnd, ATerminalResizedTooSmallGetsANoticeUntilItGrowsAgain) {
             ::raise(SIGWINCH);
         };
         resize(20, 70);
-        r.call("PRNT", {test::num(3), test::num(3), test::str("hidden"), test::num(0x1F)});
+        r.call("PRNT", {test::num(3), test::num(3), test::str("in the corner"), test::num(0x1F)});
+        r.call("PRNT", {test::num(3), test::num(66), test::str("cut off"), test::num(0x1F)});
+        r.call("PRNT", {test::num(22), test::num(3), test::str("below"), test::num(0x1F)});
         resize(30, 100);
         r.call("PRNT", {test::num(4), test::num(3), test::str("shown"), test::num(0x1F)});
         view.finish();
         return 0;
     });
-    const std::size_t notice = o.bytes.find("the terminal is 70×20");
-    ASSERT_NE(notice, std::string::npos);
-    const std::size_t repaint = o.bytes.find("\x1b[2J", notice);
+    const std::size_t note = o.bytes.find("80×25 screen in a 70×20 window: its top-left part");
+    ASSERT_NE(note, std::string::npos);
+    const std::size_t repaint = o.bytes.find("\x1b[2J", note);
     ASSERT_NE(repaint, std::string::npos);
-    EXPECT_EQ(o.bytes.substr(notice, repaint - notice).find("hidden"), std::string::npos);
-    // The notice is longer than the small window is wide: it wraps instead of losing its end.
+    // No row wraps and none lands on another: the picture is cut at the window's edges, and
+    // the note, in reverse, is the window's last row.
     test::vt small(20, 70);
     small.feed(o.bytes.substr(0, repaint));
-    EXPECT_NE(small.text().find("needs at least 80×"), std::string::npos);
-    EXPECT_NE(small.text().find("25: enlarge the window"), std::string::npos);
+    const auto row_text = [](test::vt& t, int row, int from, int n) {
+        std::string out;
+        for (int c = from; c < from + n; ++c) out += t.at(row, c).glyph;
+        return out;
+    };
+    EXPECT_EQ(row_text(small, 3, 3, 13), "in the corner");
+    EXPECT_EQ(row_text(small, 3, 66, 4), "cut ");
+    EXPECT_EQ(small.text().find("below"), std::string::npos);
+    EXPECT_EQ(row_text(small, 19, 0, 13), "80×25 screen ");
+    EXPECT_TRUE(small.at(19, 0).reverse);
+    EXPECT_EQ(small.text().find("off"), std::string::npos);
     // Centred in 100x30: the page's row 4, column 3 is the terminal's row 7, column 14 (6 and
     // 13 from 0), whichever blanks the repaint could leave to its clear.
     test::vt big(30, 100);
     big.feed(o.bytes.substr(repaint));
-    std::string row_6, row_5;
-    for (int c = 13; c < 18; ++c) row_6 += big.at(6, c).glyph;
-    for (int c = 13; c < 19; ++c) row_5 += big.at(5, c).glyph;
-    EXPECT_EQ(row_6, "shown");
-    EXPECT_EQ(row_5, "hidden");
+    EXPECT_EQ(row_text(big, 6, 13, 5), "shown");
+    EXPECT_EQ(row_text(big, 5, 13, 6), "in the");
+    EXPECT_EQ(row_text(big, 24, 13, 5), "below");
+    EXPECT_EQ(big.text().find("window"), std::string::npos);
 }
 
 }  // namespace

@@ -24,3 +24,9 @@ add_test(NAME term.ansi_truecolor
     grep -qF $'\\e[1m STOCKMASTER 2.1 \\e[22;7m  Acme Office' <<<\"$mono\"
     ! grep -qF '38;2;' <<<\"$mono\"" $<TARGET_FILE:scrfx_cli>)
 set_tests_properties(term.ansi_truecolor PROPERTIES TIMEOUT 60 LABELS term ENVIRONMENT COLORTERM=truecolor)
+
+# Terminals as they are: colours by the type's terminfo entry, line graphics without UTF-8.
+add_test(NAME term.tmux_terminals
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_terminals.sh $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(term.tmux_terminals PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS term
+  ENVIRONMENT_MODIFICATION COLORTERM=unset:)

@@ -111,15 +111,16 @@ tm capture-pane -t t -p -J | grep -qE "^scrfx: [0-9]+ of the 300 lines the scrip
   fail "no message naming the lost lines and the reason"
 echo "ok: a full temporary file lost lines and said how many and why"
 
-# 7. A window smaller than the page: the page is printed, and the note after it, last.
+# 7. A window smaller than the page: the live view shows its top-left part, cut at the edges
+#    rather than wrapped, above a line that says so.
 tm resize-window -t t -x 70 -y 20 2>/dev/null || tm resize-pane -t t -x 70 -y 20
-printf 'PRNT(0, 0, "page first", 7)\n' > "$work/small.prg"
-tm send-keys -t t "clear; tmux -L $sock clear-history; '$scrfx' run $work/small.prg; echo rc=\$?" Enter
-wait_for_text "rc=0"
-# Joined where the 80-column lines wrapped, with what scrolled off the top.
-text=$(tm capture-pane -t t -p -J -S - | grep -v '^ *$')
-note="scrfx: the terminal is 70×20 (columns×rows); the live view needs at least 80×25, so it is not shown"
-[ "$(grep -n -F "page first" <<<"$text" | cut -d: -f1)" -lt "$(grep -n -F "$note" <<<"$text" | cut -d: -f1)" ] ||
-  fail "the note did not come after the page"
-[ "$(tail -n 3 <<<"$text" | head -n 1)" = "$note" ] || fail "the note is not the last line before the prompt"
-echo "ok: in a small window the page came first and the note last"
+printf 'PRNT(0, 0, "top left", 7)\nPRNT(0, 62, "0123456789abcdefgh", 7)\nPRNT(18, 0, "row 19", 7)\nPRNT(19, 0, "row 20", 7)\n' > "$work/small.prg"
+run_in_pane "$scrfx run $work/small.prg --hold 60"
+wait_for_text "80×25 screen in a 70×20 window: its top-left part; any key ends, or 6"
+capture=$(tm capture-pane -t t -p)
+[ "$(sed -n 1p <<<"$capture")" = "top left$(printf '%54s' '')01234567" ] || fail "the first row is not cut at the window's edge"
+[ "$(sed -n 19p <<<"$capture" | cut -c1-6)" = "row 19" ] || fail "the picture does not fill the rows above the note"
+grep -qF "row 20" <<<"$capture" && fail "a row past the window was drawn"
+tm send-keys -t t q
+shell_is_back "rc=0"
+echo "ok: in a small window the top-left part showed, cut, with the note under it"

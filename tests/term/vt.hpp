@@ -1,5 +1,6 @@
-// A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR with 16 or
-// 24-bit colours and the monochrome attributes, ED 2, REP, DECAWM) and UTF-8 glyphs to an 80x25
+// A small terminal for tests: applies the writer's escape sequences (CUP, CHA, SGR with 16,
+// 256 or 24-bit colours and the monochrome attributes, ED 2, REP, DECAWM, the VT100 line-drawing
+// set, titles skipped) and UTF-8 glyphs to an 80x25
 // grid, so a test can check what a terminal would show after frames. ED 2 clears in the current
 // colours, as terminals with back colour erase do.
 #pragma once
@@ -15,7 +16,7 @@ namespace scrfx::test {
 struct vt {
     struct cell {
         std::string glyph = " ";
-        int fg = 39, bg = 49;  // 38 and 48: the 24-bit colour in fg_rgb, bg_rgb
+        int fg = 39, bg = 49;  // 38 and 48: the 24-bit colour in fg_rgb, bg_rgb; 385, 485: 256-colour index
         bool blink = false;
         bool bold = false, underline = false, reverse = false, hidden = false;
         int fg_rgb = -1, bg_rgb = -1;
@@ -25,9 +26,24 @@ struct vt {
     std::vector<cell> grid;
     int row = 0, col = 0;
     cell pen;
-    bool autowrap = true;  // DECAWM: off, a glyph past the right edge lands on the last column
-    std::string unknown;   // escape sequences this terminal does not know
-    std::string last;      // the last glyph written, which REP repeats; none after a sequence
+    bool autowrap = true;       // DECAWM: off, a glyph past the right edge lands on the last column
+    std::string unknown;        // escape sequences this terminal does not know
+    std::string last;           // the last glyph written, which REP repeats; none after a sequence
+    bool line_drawing = false;  // ESC ( 0 in force
+    bool non_ascii = false;     // a byte of 0x80 or above came, outside any sequence
+
+    // The glyph a VT100 shows for a byte in its line-drawing set.
+    static std::string line_glyph(char c) {
+        static const struct {
+            char letter;
+            const char* glyph;
+        } set[] = {{'j', "┘"}, {'k', "┐"}, {'l', "┌"}, {'m', "└"}, {'n', "┼"}, {'q', "─"}, {'t', "├"},
+                   {'u', "┤"}, {'v', "┴"}, {'w', "┬"}, {'x', "│"}, {'a', "▒"}, {'0', "█"}, {'`', "◆"},
+                   {'f', "°"}, {'g', "±"}, {'y', "≤"}, {'z', "≥"}, {'{', "π"}, {'}', "£"}, {'~', "·"}};
+        for (const auto& g : set)
+            if (g.letter == c) return g.glyph;
+        return std::string(1, c);
+    }
 
     explicit vt(int r = 25, int c = 80) : rows(r), cols(c), grid(static_cast<std::size_t>(r * c)) {}
 
@@ -37,6 +53,19 @@ struct vt {
         std::size_t k = 0;
         while (k < s.size()) {
             const auto b = static_cast<unsigned char>(s[k]);
+            if (b == 0x1b && k + 1 < s.size() && s[k + 1] == ']') {
+                // OSC (a title): up to BEL or ST, shown nowhere.
+                std::size_t e = k + 2;
+                while (e < s.size() && s[e] != '\a' && !(s[e] == 0x1b && e + 1 < s.size() && s[e + 1] == '\\')) ++e;
+                k = e < s.size() && s[e] == '\a' ? e + 1 : e + 2;
+                continue;
+            }
+            if (b == 0x1b && k + 2 < s.size() && s[k + 1] == '(') {
+                // G0 designation: 0 the VT100 line-drawing set, B ASCII.
+                line_drawing = s[k + 2] == '0';
+                k += 3;
+                continue;
+            }
             if (b == 0x1b && k + 1 < s.size() && s[k + 1] == '[') {
                 std::size_t e = k + 2;
                 while (e < s.size() && !(s[e] >= 0x40 && s[e] <= 0x7e)) ++e;
@@ -45,7 +74,9 @@ struct vt {
                 continue;
             }
             std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            put(s.substr(k, n));
+            if (b >= 0x80) non_ascii = true;
+            if (line_drawing && n == 1) put(line_glyph(s[k]));
+            else put(s.substr(k, n));
             k += n;
         }
     }
@@ -118,13 +149,18 @@ struct vt {
                 else if (x == 8 || x == 28) pen.hidden = x == 8;
                 else if ((x >= 30 && x <= 37) || (x >= 90 && x <= 97)) pen.fg = x, pen.fg_rgb = -1;
                 else if ((x >= 40 && x <= 47) || (x >= 100 && x <= 107)) pen.bg = x, pen.bg_rgb = -1;
-                else if ((x == 38 || x == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+                else if ((x == 38 || x == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+                    // 256 colours: 385 or 485, the index in fg_rgb, bg_rgb
+                    (x == 38 ? pen.fg : pen.bg) = x * 10 + 5;
+                    (x == 38 ? pen.fg_rgb : pen.bg_rgb) = p[k + 2];
+                    k += 2;
+                } else if ((x == 38 || x == 48) && k + 4 < p.size() && p[k + 1] == 2) {
                     const int rgb = p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4];
                     (x == 38 ? pen.fg : pen.bg) = x;
                     (x == 38 ? pen.fg_rgb : pen.bg_rgb) = rgb;
                     k += 4;
                 } else {
-                    unknown += "m" + std::to_string(x);
+                    unknown.append("m").append(std::to_string(x));
                 }
             }
             break;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 #include "pc/adapter.hpp"
+#include "term/colour.hpp"
 #include "term/glyph.hpp"
 #include "term/live_view.hpp"
 #include "term/writer.hpp"
@@ -223,6 +226,148 @@ TEST(Writer, TerminalShowsThePageAfterAnySequenceOfFrames) {
                     }
             }
         }
+}
+
+// The terminal's colour count decides how a colour goes out: 16 as SGR 30-37/90-97, 8 without
+// the bright ones (bright text in bold), 256 as the VGA's colours from that palette.
+TEST(Writer, ColoursFollowThePalette) {
+    page p(0x20, 0x07);
+    p.put(0, 0, 'A', 0x1E);  // yellow on blue
+    p.put(0, 1, 'B', 0x16);  // brown on blue
+    const auto first_row = [&](colour_options o) {
+        frame_writer w(o);
+        test::vt term;
+        term.feed(w.render(p.view()));
+        EXPECT_TRUE(term.unknown.empty()) << term.unknown;
+        return std::pair(term.at(0, 0), term.at(0, 1));
+    };
+    colour_options o;
+    auto [a, b] = first_row(o);
+    EXPECT_EQ(a.fg, 93);
+    EXPECT_EQ(a.bg, 44);
+    EXPECT_EQ(b.fg, 33);
+    o.colours = palette::ansi8;
+    std::tie(a, b) = first_row(o);
+    EXPECT_EQ(a.fg, 33);
+    EXPECT_TRUE(a.bold);
+    EXPECT_EQ(b.fg, 33);
+    EXPECT_FALSE(b.bold) << "bold is turned off again for a dark colour";
+    EXPECT_EQ(a.bg, 44);
+    o.colours = palette::xterm256;
+    std::tie(a, b) = first_row(o);
+    EXPECT_EQ(a.fg, 385);
+    EXPECT_EQ(a.fg_rgb, 227);  // FFFF55 -> (255, 255, 95)
+    EXPECT_EQ(a.bg, 485);
+    EXPECT_EQ(a.bg_rgb, 19);   // 0000AA -> (0, 0, 175)
+    EXPECT_EQ(b.fg_rgb, 130);  // the VGA's brown, AA5500 -> (175, 95, 0)
+    // No colour at all: not one SGR but the reset.
+    o.colour = false;
+    frame_writer none(o);
+    const std::string bytes(none.render(p.view()));
+    EXPECT_EQ(bytes.find("\x1b[3"), std::string::npos);
+    EXPECT_EQ(bytes.find("\x1b[4"), std::string::npos);
+}
+
+TEST(Colours, TheTerminalsCountAndNoColor) {
+    const char* was = std::getenv("NO_COLOR");
+    const std::string saved = was ? was : "";
+    const char* ct = std::getenv("COLORTERM");
+    const std::string saved_ct = ct ? ct : "";
+    ::unsetenv("NO_COLOR");
+    ::unsetenv("COLORTERM");
+    const struct {
+        int count;
+        bool colour;
+        palette colours;
+    } cases[] = {{0, false, palette::ansi16},        {2, false, palette::ansi8},  {8, true, palette::ansi8},
+                 {16, true, palette::ansi16},        {88, true, palette::ansi16}, {256, true, palette::xterm256},
+                 {16777216, true, palette::xterm256}};
+    for (const auto& c : cases) {
+        const colour_options o = terminal_colours(bit7::blink, c.count);
+        EXPECT_EQ(o.colour, c.colour) << c.count;
+        if (c.colour) EXPECT_EQ(o.colours, c.colours) << c.count;
+        EXPECT_EQ(o.high_bit, bit7::blink);
+        EXPECT_FALSE(o.truecolor);
+    }
+    ::setenv("COLORTERM", "truecolor", 1);
+    EXPECT_TRUE(terminal_colours(bit7::blink, 8).truecolor);
+    EXPECT_FALSE(terminal_colours(bit7::blink, 0).colour) << "a type without colours has none whatever COLORTERM says";
+    ::setenv("NO_COLOR", "1", 1);
+    EXPECT_FALSE(terminal_colours(bit7::blink, 256).colour);
+    if (was) ::setenv("NO_COLOR", saved.c_str(), 1);
+    else ::unsetenv("NO_COLOR");
+    if (ct) ::setenv("COLORTERM", saved_ct.c_str(), 1);
+    else ::unsetenv("COLORTERM");
+}
+
+// Where the locale is not UTF-8, no byte of 0x80 or above goes out: line graphics through the
+// alternate set the terminal's entry maps (as xterm's, here), the rest as ASCII; without an
+// alternate set, ASCII alone.
+TEST(Writer, WithoutUtf8LinesGoThroughTheAlternateSetOrAscii) {
+    page p(0xB0, 0x17);
+    const char* box[] = {"\xC9\xCD\xBB", "\xBA\x82\xBA", "\xC8\xCD\xBC"};  // ╔═╗ ║é║ ╚═╝
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) p.put(r, c, static_cast<std::uint8_t>(box[r][c]), 0x1F);
+    p.put(3, 0, 0xDB, 0x1F);  // █: not in xterm's set
+    p.put(3, 1, 0x01, 0x1F);  // ☺
+    terminal_caps xterm;
+    xterm.utf8 = false;
+    xterm.acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    xterm.smacs = "\x1b(0";
+    xterm.rmacs = "\x1b(B";
+    {
+        frame_writer w({}, xterm);
+        test::vt term;
+        // Twice, the second time from a frame that changed only a line cell: the set is left
+        // after every frame.
+        term.feed(w.render(p.view()));
+        EXPECT_FALSE(term.line_drawing);
+        p.put(0, 1, 0xC4, 0x1F);
+        term.feed(w.render(p.view()));
+        EXPECT_FALSE(term.line_drawing);
+        EXPECT_FALSE(term.non_ascii);
+        EXPECT_TRUE(term.unknown.empty()) << term.unknown;
+        const auto row = [&](int r, int n) {
+            std::string out;
+            for (int c = 0; c < n; ++c) out += term.at(r, c).glyph;
+            return out;
+        };
+        EXPECT_EQ(row(0, 4), "┌─┐▒");  // the shade of the backdrop too
+        EXPECT_EQ(row(1, 3), "│e│");
+        EXPECT_EQ(row(2, 3), "└─┘");
+        EXPECT_EQ(row(3, 3), "#o▒");
+        p.put(0, 1, 0xCD, 0x1F);
+    }
+    terminal_caps plain;
+    plain.utf8 = false;
+    frame_writer w({}, plain);
+    test::vt term;
+    term.feed(w.render(p.view()));
+    EXPECT_FALSE(term.non_ascii);
+    std::string rows;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) rows += term.at(r, c).glyph;
+        rows += '\n';
+    }
+    EXPECT_EQ(rows, "+=+:\n|e|:\n+=+:\n#o::\n");
+}
+
+// A window smaller than the page gets the cells that fit and nothing past them.
+TEST(Writer, AClipSendsOnlyTheCellsInside) {
+    page p('x', 0x07);
+    frame_writer w;
+    w.set_clip(10, 30);
+    test::vt term(10, 30);
+    term.feed(w.render(p.view()));
+    std::string full;
+    for (int r = 0; r < 10; ++r) full += std::string(30, 'x') + "\n";
+    EXPECT_EQ(term.text(), full);
+    EXPECT_EQ(term.row, 9) << "nothing wrapped past the last row";
+    p.put(5, 40, 'y', 0x07);
+    p.put(20, 5, 'y', 0x07);
+    EXPECT_EQ(w.render(p.view()), "") << "changes outside the clip send nothing";
+    w.set_clip(25, 80);
+    EXPECT_NE(std::string(w.render(p.view())).find("\x1b[2J"), std::string::npos) << "a wider clip repaints";
 }
 
 // Pacing: frames follow paced time (steps x step length), never the wall clock.

@@ -55,7 +55,11 @@ int write_all(int fd, std::string_view bytes) noexcept;
 // with errno set.
 ssize_t read_full(int fd, std::span<std::uint8_t> buf) noexcept;
 
-// The text of an errno value, for messages.
+// Appends everything fd holds to `out`, refusing past `limit` bytes; 0, EFBIG past the limit,
+// or the errno of a failed read.
+int read_up_to(int fd, std::size_t limit, std::string& out);
+
+// The text of an errno value, for messages; "interrupted" for a call a stop cut short.
 std::string error_text(int err);
 
 }  // namespace scrfx::os

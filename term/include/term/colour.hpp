@@ -12,13 +12,30 @@ namespace scrfx::term {
 // How bit 7 of an attribute shows, as the pictures show it (see pc/appearance.hpp).
 using bit7 = pc::bit7;
 
+// The colours a terminal has, from its terminfo entry, when it does not take 24-bit colour.
+enum class palette : std::uint8_t {
+    ansi16,    // its 16 colours, whose shades its theme decides
+    ansi8,     // only the 8 dark ones: a bright foreground is shown bold, a bright background dark
+    xterm256,  // the 256-colour palette, whose fixed colours above the first 16 hold the VGA's
+};
+
 struct colour_options {
-    bool colour = true;  // false: no colour at all (NO_COLOR)
+    bool colour = true;  // false: no colour at all (NO_COLOR, or a terminal without colours)
     bit7 high_bit = bit7::bright_background;
     // The VGA's exact colours as 24-bit SGR, for a terminal that says it has them (COLORTERM);
-    // otherwise the terminal's 16 colours, whose shades its theme decides.
+    // otherwise the palette's.
     bool truecolor = false;
+    palette colours = palette::ansi16;
 };
+
+// The colours of the terminal this process writes to: none under NO_COLOR or where its terminfo
+// entry has none; 24-bit where COLORTERM says so; else as many as the entry counts (`colors`).
+// A terminal type without an entry is taken to have 16.
+colour_options terminal_colours(bit7 high_bit, int terminfo_colours) noexcept;
+
+// The colour of the 256-colour palette nearest to a VGA colour (0-15, PC order), from the cube
+// and the grey ramp only: the first 16 are the theme's.
+std::uint8_t xterm256_colour(std::uint8_t pc) noexcept;
 
 // A colour 0-15 in PC order to ANSI order: swap the red and blue bits, keep green and intensity.
 constexpr std::uint8_t ansi_colour(std::uint8_t pc) noexcept {
@@ -26,13 +43,15 @@ constexpr std::uint8_t ansi_colour(std::uint8_t pc) noexcept {
 }
 
 // The look of a cell. On a colour display: ANSI colours 0-15, or with truecolor the PC colours
-// 0-15 sent as 24-bit values. On the monochrome display: the terminal's own colours with the
+// 0-15 sent as 24-bit values, with 256 colours their nearest in that palette, with 8 colours
+// ANSI 0-7 and bold for a bright foreground. On the monochrome display: the terminal's own colours with the
 // adapter's underline, intensity (bold), reverse and invisible (hidden).
 struct style {
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
     bool blink = false;
     bool truecolor = false;
+    palette colours = palette::ansi16;
     bool mono = false;
     bool bold = false;
     bool underline = false;

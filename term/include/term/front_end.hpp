@@ -32,8 +32,8 @@ inline constexpr std::uint64_t live_step_ns = 250'000;
 
 class front_end {
 public:
-    // Takes the terminal and watches the adapter. Check check_live() first: this assumes a
-    // terminal of at least 80x25.
+    // Takes the terminal and watches the adapter. Check check_live() first. In a window
+    // smaller than the page its top-left part shows, above a line that says so.
     front_end(pc::adapter& screen, live_options options, int out_fd, int in_fd);
     ~front_end();
     front_end(const front_end&) = delete;
@@ -53,6 +53,16 @@ public:
 
 private:
     class observer;
+    // Frames go out through it: after a frame that cleared the screen, the line under the
+    // picture is written again.
+    class frame_sink final : public sink {
+    public:
+        explicit frame_sink(front_end& f) noexcept : f_(f) {}
+        void write(std::string_view bytes) override;
+
+    private:
+        front_end& f_;
+    };
     void fit();
     void frame();
     void show_hint();
@@ -60,13 +70,18 @@ private:
     pc::adapter& screen_;
     live_options options_;
     session session_;
+    terminal_caps caps_;
     frame_writer writer_;
     fd_sink out_;
+    frame_sink frames_{*this};
     std::unique_ptr<observer> observer_;
-    bool too_small_ = false;  // resized below 80x25: a notice instead of a clipped picture
-    int hint_row_ = -1;       // the terminal row under the picture, if there is one
-    int hint_col_ = 0;        // the picture's first column
+    bool clipped_ = false;  // a window smaller than the page: its top-left part shows
+    int hint_row_ = -1;     // the terminal row under the picture, if there is one
+    int hint_col_ = 0;      // the picture's first column
+    int window_cols_ = SCRFX_PAGE_COLS;
+    std::string note_;  // what the line under a clipped picture says
     std::string title_;
+    std::string dash_;  // between the parts of the title
     std::string hint_;  // shown under the picture while it is held
     bool finished_ = false;
 };

@@ -21,11 +21,15 @@ struct terminal_size {
 // The window size of a terminal, or nothing when the terminal does not say.
 std::optional<terminal_size> query_size(int fd) noexcept;
 
-// Why the live view cannot run on a terminal; nothing when it can.
-// Not a terminal or TERM=dumb: the caller falls back to plain text. Too small: a message.
-enum class live_refusal { not_a_terminal, dumb_terminal, too_small };
+// Why the live view cannot run on a terminal; nothing when it can. Not a terminal or
+// TERM=dumb: the caller falls back to plain text. A window smaller than the page is no reason:
+// the view shows the part that fits.
+enum class live_refusal { not_a_terminal, dumb_terminal };
 std::optional<live_refusal> check_live(int out_fd, terminal_size* size = nullptr) noexcept;
-std::string too_small_message(terminal_size have);
+
+// The line under a picture cut to a window smaller than the page; "x" for "×" where the
+// terminal is not UTF-8.
+std::string clipped_note(terminal_size have, bool utf8 = true);
 
 // The byte sequences the session sends, exposed for tests.
 inline constexpr char setup_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";

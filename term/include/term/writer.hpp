@@ -13,6 +13,7 @@
 
 #include "pc/page.hpp"
 #include "term/colour.hpp"
+#include "term/glyph.hpp"
 #include "term/terminfo.hpp"
 
 namespace scrfx::term {
@@ -48,14 +49,21 @@ public:
 
     // caps: what the terminal allows beyond the common sequences (repeating a glyph, clearing in
     // a colour); without them every cell a frame changes is sent.
-    explicit frame_writer(colour_options colours = {}, terminal_caps caps = {}) noexcept
-        : colours_(colours), caps_(caps) {}
+    // caps.utf8 false: glyphs through the alternate set or as ASCII (see glyph_set).
+    explicit frame_writer(colour_options colours = {}, terminal_caps caps = {});
 
     // Terminal row and column (0-based) of the page's top-left cell. Moving it repaints.
     void set_origin(int row, int col) noexcept;
+    // Only the page's top `rows` rows and left `cols` columns are sent, for a window smaller
+    // than the page. Changing it repaints.
+    void set_clip(int rows, int cols) noexcept;
     // The terminal's picture is unknown (start, resume, resize): the next frame clears the
     // screen and sends every cell.
     void invalidate() noexcept { valid_ = false; }
+    // Something else changed the terminal's colours: the next change of colour starts from SGR 0.
+    void forget_pen() noexcept { pen_.reset(); }
+    // Whether the last render cleared the screen first (see invalidate).
+    bool cleared() const noexcept { return cleared_; }
     // The monitor the page is shown on, from the video mode: a change repaints every cell.
     void set_display(pc::display d) noexcept {
         if (d != display_) valid_ = false;
@@ -71,10 +79,17 @@ public:
 private:
     void move_to(int row, int col, int cursor_col);
     void clear(page_view page);
-    void repeat(std::string_view glyph, int times);
+    void repeat(std::uint8_t ch, int times);
+    void put_glyph(std::uint8_t ch);
+    void set_alternate(bool on);
 
     colour_options colours_;
     terminal_caps caps_;
+    glyph_set glyphs_;
+    bool alternate_ = false;
+    bool cleared_ = false;  // inside the alternate character set; never between frames
+    int clip_rows_ = rows;
+    int clip_cols_ = cols;
     pc::display display_ = pc::display::colour;
     int origin_row_ = 0;
     int origin_col_ = 0;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Hostile files given to the command: recordings that are not (whatever kind of file they are),
+# and FIFOs that nobody opens at the other end, which a first signal must still end.
+#   hostile_files.sh SCRFX
+set -uo pipefail
+set -m  # background jobs keep SIGINT instead of ignoring it
+scrfx=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Two records of a real run, to tell a good source from a bad one.
+printf 'PRNT(0, 0, "one", 7)\nXBXX(5, 5, 9, 20, 0x1F, 0, 0, "", 1)\n' > two.prg
+"$scrfx" run two.prg --no-live --quiet --frames good.frames || fail "could not record"
+[ -s good.frames ] || fail "the recording is empty"
+
+# expect_refused DESCRIPTION MESSAGE-PART COMMAND...: exit 1, the message, and no picture made.
+expect_refused() {
+  local what=$1 want=$2
+  shift 2
+  rm -f out*.gif out*.png
+  timeout 20 "$@" > /dev/null 2> err
+  local rc=$?
+  [ "$rc" -eq 1 ] || fail "$what: exit $rc, not 1 ($(cat err))"
+  grep -qF -- "$want" err || fail "$what: stderr '$(cat err)' lacks '$want'"
+  compgen -G 'out*' > /dev/null && fail "$what: a picture was written: $(echo out*)"
+}
+
+expect_refused "/dev/null" "/dev/null holds no frames" "$scrfx" render /dev/null --gif out.gif
+expect_refused "an empty pipe" "<stdin> holds no frames" "$scrfx" render - --gif out.gif < /dev/null
+expect_refused "4005 bytes on standard input" "its 4005 bytes are not a whole number of 4004-byte frames" \
+  bash -c "head -c 4005 /dev/zero | '$scrfx' render - --png out.png"
+expect_refused "a cut-off last record" "are not a whole number" \
+  bash -c "head -c \$((2 * 4004 - 1)) good.frames > cut.frames && '$scrfx' render cut.frames --gif out.gif"
+expect_refused "/dev/zero" "it holds more than 65536 frames, the most a recording holds" \
+  "$scrfx" render /dev/zero --png out.png
+truncate -s $((65537 * 4004)) many.frames
+expect_refused "a file of 65537 records" "it holds more than 65536 frames" "$scrfx" render many.frames --png out.png
+rm -f many.frames
+
+# A recording that comes through a FIFO is drawn as one from a file.
+mkfifo pipe.frames
+cat good.frames > pipe.frames &
+timeout 20 "$scrfx" render pipe.frames --gif out.gif 2> err || fail "a recording through a FIFO: $(cat err)"
+[ -s out.gif ] || fail "a recording through a FIFO made no GIF"
+wait
+
+# stopped SIGNAL DESCRIPTION COMMAND...: the command blocks opening a FIFO; the first signal ends
+# it with 128 plus the signal's number.
+stopped() {
+  local sig=$1 what=$2
+  shift 2
+  "$@" > /dev/null 2> err &
+  local pid=$!
+  sleep 0.5
+  kill -s "$sig" "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "$what: the first SIG$sig did not end it"
+  fi
+  wait "$pid"
+  local rc=$? want=$((128 + $(kill -l "$sig")))
+  [ "$rc" -eq "$want" ] || fail "$what: exit $rc, not $want ($(cat err))"
+  grep -q "interrupted" err || fail "$what: stderr '$(cat err)'"
+}
+
+mkfifo fifo
+stopped TERM "render from a FIFO" "$scrfx" render fifo --gif out.gif
+stopped INT "render with a FIFO as the font" "$scrfx" render good.frames --gif out.gif --font fifo
+stopped TERM "run with a FIFO as the font" "$scrfx" run two.prg --no-live --png out.png --font fifo
+stopped INT "run with a FIFO as the PNG" "$scrfx" run two.prg --no-live --png fifo
+stopped TERM "run with a FIFO as the GIF" "$scrfx" run two.prg --no-live --gif fifo
+stopped TERM "run with a FIFO as the dump" "$scrfx" run two.prg --no-live --dump fifo
+stopped INT "run with a FIFO as the frames" "$scrfx" run two.prg --no-live --frames fifo
+stopped TERM "render with a FIFO as the GIF" "$scrfx" render good.frames --gif fifo
+
+[ "$failures" -eq 0 ] && echo "ok: every hostile file was refused or stopped"
+exit $((failures > 0))
