@@ -4,13 +4,18 @@
 # "scrfx.ch" compiles and its names draw what the numbers draw, hbmk2 names scrfx.hbc for a
 # function a program misses and for -find, scrfx.hbx lists exactly the functions the installed
 # archive defines, and the place earlier releases installed scrfx.hbc to still works.
-#   found_by_name.sh HARBOUR_PREFIX BUILD_DIR CMAKE NM SCRFX WORKDIR
+# Settings of the build tree's scrfx.hbc other than where things are (a sanitizer's link flags,
+# say) are the build's, not the installation's: they come along in a .hbc of their own.
+#   found_by_name.sh HARBOUR_PREFIX BUILD_DIR CMAKE NM SCRFX WORKDIR BUILD_HBC
 set -euo pipefail
-harbour=$1 build=$2 cmake=$3 nm=$4 scrfx=$5 work=$6
+harbour=$1 build=$2 cmake=$3 nm=$4 scrfx=$5 work=$6 build_hbc=$7
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+grep -v -E '^(#|libpaths=|libs=|incpaths=|$)' "$build_hbc" >build_settings.hbc || true
+build_settings=()
+[ ! -s build_settings.hbc ] || build_settings=("$work/build_settings.hbc")
 
 cp -a "$harbour" prefix
 "$cmake" --install "$build" --prefix "$work/prefix" >install.log
@@ -48,7 +53,7 @@ BXX(18, 3, 20, 20, 0x30, 0, 0x08, "┌─┐│┘─└│ ")
 PRNT(22, 3, "mode", 0x1E)
 PRNT(22, 8, "colour", 0x1E)
 EOF
-"$hbmk2" -q0 -gtnul names.prg scrfx.hbc >build.log 2>&1 || { cat build.log; fail "hbmk2 names.prg scrfx.hbc (the bare name) did not build"; }
+"$hbmk2" -q0 -gtnul names.prg scrfx.hbc "${build_settings[@]}" >build.log 2>&1 || { cat build.log; fail "hbmk2 names.prg scrfx.hbc (the bare name) did not build"; }
 [ ! -s build.log ] || { cat build.log; fail "hbmk2 names.prg scrfx.hbc printed warnings"; }
 SCRFX_STEP_NS=0 ./names names.dump </dev/null
 "$scrfx" run names.script --quiet --dump script.dump </dev/null
@@ -57,7 +62,7 @@ echo "ok: hbmk2 names.prg scrfx.hbc builds by the bare name, and scrfx.ch's name
 
 # A program that misses the binding: the link fails and hbmk2's hint names scrfx.hbc.
 printf 'PROCEDURE Main()\n   XBXX( 2, 2, 8, 30, 0x1F, 3, -1, "", 0 )\n   RETURN\n' >missing.prg
-if "$hbmk2" -q0 -gtnul missing.prg >missing.log 2>&1; then fail "missing.prg linked without scrfx.hbc"; fi
+if "$hbmk2" -q0 -gtnul missing.prg "${build_settings[@]}" >missing.log 2>&1; then fail "missing.prg linked without scrfx.hbc"; fi
 hint=$(tr -s ' \n' '  ' <missing.log)
 grep -q "Hint: .*'scrfx.hbc' for missing function(s): XBXX()" <<<"$hint" \
   || { cat missing.log; fail "hbmk2's hint for a missing XBXX() does not name scrfx.hbc"; }
@@ -91,14 +96,14 @@ PROCEDURE Main()
    OutStd( hb_ExecFromArray( "TAKEOUT", { "a;b;c", ";", 2 } ) + hb_eol() )
    RETURN
 EOF
-"$hbmk2" -q0 -gtnul byname.prg scrfx.hbc >byname.log 2>&1 || { cat byname.log; fail "byname.prg did not build"; }
+"$hbmk2" -q0 -gtnul byname.prg scrfx.hbc "${build_settings[@]}" >byname.log 2>&1 || { cat byname.log; fail "byname.prg did not build"; }
 [ "$(./byname </dev/null)" = "b" ] || fail "a call by name did not reach TAKEOUT through scrfx.hbx"
 echo "ok: #include \"scrfx.hbx\" with __HBEXTERN__SCRFX__REQUEST links every function for calls by name"
 
 # The earlier place, by its full path, with the header as well.
 old=$(find prefix -path '*/share/scrfx/harbour/scrfx.hbc')
 [ -n "$old" ] || fail "no share/scrfx/harbour/scrfx.hbc installed"
-"$hbmk2" -q0 -gtnul names.prg "$old" -onames_old >old.log 2>&1 || { cat old.log; fail "hbmk2 with $old did not build"; }
+"$hbmk2" -q0 -gtnul names.prg "$old" "${build_settings[@]}" -onames_old >old.log 2>&1 || { cat old.log; fail "hbmk2 with $old did not build"; }
 SCRFX_STEP_NS=0 ./names_old names_old.dump </dev/null
 cmp names_old.dump script.dump || fail "the program built with $old draws another screen"
 echo "ok: $old still works"

@@ -87,7 +87,7 @@ if(SCRFX_INSTALL)
   get_filename_component(hb_prefix ${hb_prefix} DIRECTORY)
   add_test(NAME harbour.found_by_name
     COMMAND bash ${hb_src}/found_by_name.sh ${hb_prefix} ${PROJECT_BINARY_DIR} ${CMAKE_COMMAND}
-      ${CMAKE_NM} $<TARGET_FILE:scrfx_cli> ${hb_dir}/found_by_name)
+      ${CMAKE_NM} $<TARGET_FILE:scrfx_cli> ${hb_dir}/found_by_name ${hb_hbc})
   set_tests_properties(harbour.found_by_name PROPERTIES TIMEOUT 120 LABELS harbour)
 else()
   foreach(t harbour.install harbour.found_by_name)

@@ -1,0 +1,13 @@
+# Script mode: writes OUT, the console font IN unpacked when it is gzipped, as it stands otherwise.
+file(READ ${IN} magic LIMIT 2 HEX)
+if(magic STREQUAL "1f8b")
+  find_program(GZIP gzip REQUIRED)
+  execute_process(COMMAND ${GZIP} -dc ${IN} OUTPUT_FILE ${OUT}.tmp RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot unpack the font ${IN}")
+  endif()
+else()
+  file(COPY_FILE ${IN} ${OUT}.tmp)
+endif()
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
