@@ -31,13 +31,14 @@ const utf8_table& table() {
 }
 
 // clang-format off
+// The fifth row escapes a question mark so that its three characters before "<" are no trigraph.
 constexpr char k_ascii[] =
     " oo****.ooo**dd*><|!PS-|^v><L-^v"
     " !\"#$%&'()*+,-./0123456789:;<=>?"
     "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
     "`abcdefghijklmnopqrstuvwxyz{|}~^"
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
-    "aiounNao?--??!<>:%#|++++++|+++++"
+    "aiounNao?--?\?!<>:%#|++++++|+++++"
     "++++-++++++++=+++++++++++++#####"
     "aBGpSsmtFTOd8fen=+><()/~o..Vn2# ";
 static_assert(sizeof k_ascii == 257);

@@ -6,17 +6,12 @@
 // The final screen stays until a key is pressed; `./demo FILE` writes it to FILE instead (as
 // SAVESCREEN gives it) and ends. SCRFX_STEP_NS in the environment sets the pace of the
 // animations (ns per counting step, 250000 when unset; 0 draws at once).
-#include "hbgtinfo.ch"
-
 PROCEDURE Main( cDump )
    LOCAL hold, under, w
    LOCAL r1, r2, r3, r4, r5, n1, n2, n3, n4, n5, q, p
    LOCAL s1, s2, s3, s4, c, a, o1, o2
 
    SetMode( 25, 80 )
-   // IMBOX restores what SAVESCREEN saved, two bytes a cell, as on the PC; some GTs (GTTRM
-   // among them) save four unless told otherwise.
-   hb_gtInfo( HB_GTI_COMPATBUFFER, .T. )
    SetCursor( 0 )
 
    // The desktop: a shaded backdrop between a title bar and a key bar

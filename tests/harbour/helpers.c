@@ -125,3 +125,10 @@ HB_FUNC(REDRAWN) {
     count_refreshes();
     hb_retnint(s_redrawn);
 }
+
+/* MEMO( cText ) -> the text as a memo value, as a memo field gives it. */
+HB_FUNC(MEMO) {
+    PHB_ITEM pMemo = hb_itemPutCL(NULL, hb_parc(1), hb_parclen(1));
+    hb_itemSetCMemo(pMemo);
+    hb_itemReturnRelease(pMemo);
+}

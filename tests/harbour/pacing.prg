@@ -65,7 +65,9 @@ STATIC PROCEDURE Paced( cWhat, bCall, nSteps, nStepNs )
    nFlushes := FLUSHES() - nFlushes
    Expect( cWhat + ": " + hb_ntos( nSteps ) + " steps at " + hb_ntos( nStepNs ) + " ns took " + hb_ntos( nMs ) + ;
       " ms for " + hb_ntos( Int( nWantMs ) ) + " ms", nWantMs >= 100 .AND. nMs >= nWantMs - 1 .AND. nMs <= nWantMs * 1.5 + 50 )
-   Expect( cWhat + ": " + hb_ntos( nFlushes ) + " flushes", nFlushes >= 2 .AND. nFlushes <= Int( nWantMs / 16 ) + 1 )
+   // At most one flush per 16 ms of counted time, plus the last; at least one per 32 ms.
+   Expect( cWhat + ": " + hb_ntos( nFlushes ) + " flushes for " + hb_ntos( Int( nWantMs ) ) + " ms counted", ;
+      nFlushes >= Max( 2, Int( nWantMs / 32 ) ) .AND. nFlushes <= Int( nWantMs / 16 ) + 1 )
    RETURN
 
 STATIC PROCEDURE Expect( cWhat, lOk )

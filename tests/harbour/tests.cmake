@@ -4,7 +4,9 @@ set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
-  harbour.random.small harbour.random.large harbour.own_prnt harbour.install harbour.found_by_name harbour.docs harbour.docs.stale harbour.tmux_demo harbour.hbp)
+  harbour.random.small harbour.random.large harbour.own_prnt harbour.porting harbour.porting.strictenv
+  harbour.pacing.huge harbour.install harbour.found_by_name
+  harbour.docs harbour.docs.readme harbour.docs.stale harbour.tmux_demo harbour.hbp)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -46,6 +48,7 @@ scrfx_harbour_program(pacing GT nul SOURCES ${hb_src}/pacing.prg ${hb_src}/helpe
 scrfx_harbour_program(threads GT nul FLAGS -mt SOURCES ${hb_src}/threads.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(random GT nul SOURCES ${hb_src}/random.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(own_prnt GT nul SOURCES ${hb_src}/own_prnt.prg)
+scrfx_harbour_program(porting GT nul SOURCES ${hb_src}/porting.prg ${hb_src}/helpers.c)
 scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/harbour/demo.prg)
 get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
 add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
@@ -67,12 +70,18 @@ set_tests_properties(harbour.pacing PROPERTIES ENVIRONMENT SCRFX_STEP_NS=123456 
 # Not a whole number: the default.
 add_test(NAME harbour.pacing.default COMMAND ${hb_dir}/pacing 250000)
 set_tests_properties(harbour.pacing.default PROPERTIES ENVIRONMENT SCRFX_STEP_NS=12x RUN_SERIAL ON)
+# Beyond what SCRFX_STEPNS() returns exactly: the default too.
+add_test(NAME harbour.pacing.huge COMMAND ${hb_dir}/pacing 250000)
+set_tests_properties(harbour.pacing.huge PROPERTIES ENVIRONMENT SCRFX_STEP_NS=18446744073709551614 RUN_SERIAL ON)
 add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
 add_test(NAME harbour.random.page COMMAND ${hb_dir}/random 25 80 percell)
 add_test(NAME harbour.random.small COMMAND ${hb_dir}/random 10 40)
 add_test(NAME harbour.random.large COMMAND ${hb_dir}/random 30 100)
 add_test(NAME harbour.own_prnt COMMAND ${hb_dir}/own_prnt)
-set_tests_properties(harbour.own_prnt harbour.cells harbour.pacing harbour.pacing.default harbour.threads
+add_test(NAME harbour.porting COMMAND ${hb_dir}/porting)
+add_test(NAME harbour.porting.strictenv COMMAND ${hb_dir}/porting strictenv)
+set_tests_properties(harbour.porting.strictenv PROPERTIES ENVIRONMENT SCRFX_STRICT=1)
+set_tests_properties(harbour.own_prnt harbour.porting harbour.porting.strictenv harbour.cells harbour.pacing harbour.pacing.default harbour.pacing.huge harbour.threads
   harbour.random.page harbour.random.small harbour.random.large PROPERTIES TIMEOUT 60 LABELS harbour)
 
 # The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,
@@ -95,15 +104,18 @@ else()
     set_tests_properties(${t} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS harbour)
   endforeach()
 endif()
-# The programs of docs/harbour.md, built and run, with the output and screens it shows; and the
+# The programs of docs/harbour.md and the README, built and run, with the output and screens it shows; and the
 # checker itself failing on a document whose output block is not what its program prints.
 add_test(NAME harbour.docs
   COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/docs/harbour.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs)
+add_test(NAME harbour.docs.readme
+  COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/README.md ${HARBOUR_HBMK2} ${hb_hbc}
+    ${hb_src} ${hb_dir}/docs_readme)
 add_test(NAME harbour.docs.stale
   COMMAND bash ${hb_src}/doc_examples.sh ${hb_src}/stale_doc.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs_stale)
-set_tests_properties(harbour.docs harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
+set_tests_properties(harbour.docs harbour.docs.readme harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
 set_tests_properties(harbour.docs.stale PROPERTIES
   PASS_REGULAR_EXPRESSION "the output shown after example 1 .stale.prg. is not what it gives")
 add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)

@@ -11,7 +11,15 @@ fi
 export LC_ALL=C.UTF-8
 sock="scrfx-${tmux_tag:-test}-$$-$RANDOM"
 work=$(mktemp -d)
-tm() { tmux -L "$sock" -f /dev/null "$@"; }
+# A command line that echoes its status (rc=N) starts on a blank pane: otherwise a wait for its
+# status can be met by the same text the last command left, before the new one has even run.
+tm() {
+  if [ "$1" = send-keys ] && [[ "$*" == *"echo rc="* ]]; then
+    tmux -L "$sock" -f /dev/null send-keys -t t -R
+    tmux -L "$sock" -f /dev/null clear-history -t t
+  fi
+  tmux -L "$sock" -f /dev/null "$@"
+}
 cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
 trap cleanup EXIT
 

@@ -190,7 +190,7 @@ TEST(Writer, TerminalShowsThePageAfterAnySequenceOfFrames) {
     // after every frame a terminal fed the bytes shows the page exactly, whatever was skipped as
     // unchanged, repeated or left to the clear.
     std::mt19937 rng(12345);
-    for (const terminal_caps caps :
+    for (const terminal_caps& caps :
          {terminal_caps{}, terminal_caps{true, false}, terminal_caps{false, true}, terminal_caps{true, true}})
         for (bit7 mode : {bit7::bright_background, bit7::blink}) {
             frame_writer w(colour_options{true, mode}, caps);
@@ -285,7 +285,9 @@ TEST(Colours, TheTerminalsCountAndNoColor) {
     for (const auto& c : cases) {
         const colour_options o = terminal_colours(bit7::blink, c.count);
         EXPECT_EQ(o.colour, c.colour) << c.count;
-        if (c.colour) EXPECT_EQ(o.colours, c.colours) << c.count;
+        if (c.colour) {
+            EXPECT_EQ(o.colours, c.colours) << c.count;
+        }
         EXPECT_EQ(o.high_bit, bit7::blink);
         EXPECT_FALSE(o.truecolor);
     }

@@ -13,9 +13,9 @@ struct terminal_caps {
     // The locale's character set is UTF-8; otherwise line graphics go through the alternate
     // set where the entry has one (acsc, smacs, rmacs), and the rest as ASCII.
     bool utf8 = true;
-    std::string acsc;
-    std::string smacs;
-    std::string rmacs;
+    std::string acsc{};
+    std::string smacs{};
+    std::string rmacs{};
 };
 
 // The entry of terminal type `term` (TERM); nothing for a type without one, or none given.
