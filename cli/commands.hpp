@@ -2,6 +2,8 @@
 // emulated PC with the front ends the options ask for, then write the final page.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "options.hpp"
@@ -28,6 +30,10 @@ int help_command(const options& o);
 
 // Writes text to standard output, reporting a write that fails; the exit status.
 int write_output(std::string_view text);
+
+// The message when two of the files a run reads and writes (script: its file, or none) are one;
+// the command then exits with exit_usage before it opens anything for writing.
+std::optional<std::string> shared_run_files(const options& o, const std::string& script);
 
 // Runs script text under a name used in its messages; any subcommand that runs a script
 // (from a file or built in) goes through here.

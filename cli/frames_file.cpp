@@ -73,6 +73,10 @@ std::variant<frames_file, std::string> frames_file::open(const std::string& path
     const std::string name = stdin_source ? "<stdin>" : path;
     os::file f = stdin_source ? os::file(::dup(STDIN_FILENO)) : os::file::open(path, O_RDONLY);
     if (!f) return read_failure(name, errno);
+    return open(std::move(f), name);
+}
+
+std::variant<frames_file, std::string> frames_file::open(os::file f, const std::string& name) {
     struct stat st {};
     if (::fstat(f.get(), &st) != 0) return cannot(name, os::error_text(errno));
     if (S_ISDIR(st.st_mode)) return cannot(name, "it is a directory");

@@ -7,6 +7,7 @@
 #include "frames_file.hpp"
 #include "os/signals.hpp"
 #include "pictures.hpp"
+#include "same_file.hpp"
 #include "picture/font.hpp"
 #include "picture/gif.hpp"
 #include "picture/png.hpp"
@@ -94,10 +95,20 @@ std::optional<stop> write_gif(const options& o, frames_file& frames, const look&
     return std::nullopt;
 }
 
+// The recording, the font and every output, the numbered pictures one by one.
+std::optional<std::string> shared_render_files(const options& o, std::uint64_t count) {
+    std::vector<named_file> files{
+        {"the recording", o.operands.at(0), false}, {"--font", o.font_path, false}, {"--gif", o.gif_path, true}};
+    if (!o.png_path.empty())
+        for (std::uint64_t n = 1; n <= count; ++n) files.push_back({"--png", numbered(o.png_path, n, count), true});
+    return same_file_conflict(files);
+}
+
 std::optional<stop> render(const options& o) {
     auto opened = frames_file::open(o.operands.at(0));
     if (auto* err = std::get_if<std::string>(&opened)) return read_stop(*err);
     frames_file& frames = std::get<frames_file>(opened);
+    if (auto err = shared_render_files(o, frames.count())) return stop{*err, exit_usage};
     const std::string font_path = o.font_path.empty() ? picture::default_font_path : o.font_path;
     auto loaded = picture::load_font(font_path);
     if (auto* err = std::get_if<std::string>(&loaded)) return read_stop(*err);

@@ -206,6 +206,12 @@ void frame::take(arg& a, PHB_ITEM v, bool by_ref) noexcept {
     a.type = type_code(a.hb_type) + (by_ref ? SCRFX_TYPE_BY_REF : 0);
     if (a.hb_type & HB_IT_NUMERIC) {
         a.number = number_of(v);
+    } else if (HB_IS_STRING(v) && !by_ref) {
+        // A string passed by value lies in this call's own stack frame, which no code run
+        // meanwhile (another thread while a paced call waits included) can assign: it needs
+        // no holding.
+        a.str = hb_itemGetCPtr(v);
+        a.len = hb_itemGetCLen(v);
     } else if (HB_IS_STRING(v) || HB_IS_ARRAY(v)) {
         a.held = hold();
         hb_itemCopy(a.held, v);

@@ -18,7 +18,7 @@ add_custom_target(scrfx_harbour_hbx ALL DEPENDS ${scrfx_hbx})
 
 # mingw-w64's posix thread model keeps the library's per-thread binding through winpthread;
 # linked statically, a Windows program needs no libwinpthread-1.dll beside it.
-set(scrfx_hbc_mingw "{mingw|mingw64}ldflags=-static")
+set(scrfx_hbc_mingw "{mingw|mingw64}ldflags=-static\n${scrfx_hbc_sanitize}")
 # The build tree's scrfx.hbc names the archives where they are built and scrfx.ch in the sources.
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/harbour/scrfx.hbc
   CONTENT "# hbmk2 settings for the scrfx Harbour binding (build tree)\nlibpaths=$<TARGET_FILE_DIR:scrfx_harbour>\nlibpaths=$<TARGET_FILE_DIR:scrfx>\nlibs=scrfx_harbour scrfx\nincpaths=${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/harbour\n${scrfx_hbc_mingw}\n")

@@ -11,6 +11,15 @@
 #include <cstring>
 #include <new>
 
+// Where the processor has SSE2 and lays a GT cell's value out low byte first, runs of cells are
+// copied eight at a time; the cell-by-cell loops do the rest, and all of it elsewhere.
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define SCRFX_GT_CELLS_SSE2 1
+#include <emmintrin.h>
+#else
+#define SCRFX_GT_CELLS_SSE2 0
+#endif
+
 #include "binding.hpp"
 #include "clock.hpp"
 
@@ -178,9 +187,58 @@ void copy_run(screen& s, int r, int lo, int last, unsigned parts) noexcept {
             put(row[c], cell_value(ch, parts & SCRFX_CELL_ATTR ? cells[2 * c + 1] : row[c].c.bColor, f));
         }
     } else if (parts == SCRFX_CELL_BOTH) {
-        for (int c = lo; c <= last; ++c) put(row[c], cell_value(s.chars[cells[2 * c]], cells[2 * c + 1], flags));
+        int c = lo;
+#if SCRFX_GT_CELLS_SSE2
+        // Eight cells a step: their characters through the table one by one, then each cell's
+        // character beside its attribute and flags, and the eight stored together.
+        const HB_USHORT* const chars = s.chars;
+        const __m128i zero = _mm_setzero_si128(), with_flags = _mm_set1_epi16(static_cast<short>(flags << 8));
+        __m128i changed = zero;
+        for (; c + 8 <= last + 1; c += 8) {
+            const std::uint8_t* from = cells + 2 * c;
+            __m128i ch = zero;
+            ch = _mm_insert_epi16(ch, chars[from[0]], 0);
+            ch = _mm_insert_epi16(ch, chars[from[2]], 1);
+            ch = _mm_insert_epi16(ch, chars[from[4]], 2);
+            ch = _mm_insert_epi16(ch, chars[from[6]], 3);
+            ch = _mm_insert_epi16(ch, chars[from[8]], 4);
+            ch = _mm_insert_epi16(ch, chars[from[10]], 5);
+            ch = _mm_insert_epi16(ch, chars[from[12]], 6);
+            ch = _mm_insert_epi16(ch, chars[from[14]], 7);
+            const __m128i rest =
+                _mm_or_si128(_mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), 8), with_flags);
+            auto* to = reinterpret_cast<__m128i*>(row + c);
+            const __m128i new0 = _mm_unpacklo_epi16(ch, rest), new1 = _mm_unpackhi_epi16(ch, rest);
+            changed = _mm_or_si128(changed, _mm_or_si128(_mm_xor_si128(_mm_loadu_si128(to), new0),
+                                                         _mm_xor_si128(_mm_loadu_si128(to + 1), new1)));
+            _mm_storeu_si128(to, new0);
+            _mm_storeu_si128(to + 1, new1);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(changed, zero)) != 0xFFFF) differ = 1;
+#endif
+        for (; c <= last; ++c) put(row[c], cell_value(s.chars[cells[2 * c]], cells[2 * c + 1], flags));
     } else if (parts == SCRFX_CELL_ATTR) {
-        for (int c = lo; c <= last; ++c) put(row[c], cell_value(row[c].c.usChar, cells[2 * c + 1], row[c].c.bAttr));
+        int c = lo;
+#if SCRFX_GT_CELLS_SSE2
+        // A recolouring touches one byte of each GT cell, the third: eight cells a step, their
+        // attribute bytes taken from the page's cells and put in place together.
+        const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi32(static_cast<int>(0xFF00FFFFu));
+        __m128i changed = zero;
+        for (; c + 8 <= last + 1; c += 8) {
+            const __m128i attrs = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 2 * c)), 8);
+            auto* to = reinterpret_cast<__m128i*>(row + c);
+            const __m128i old0 = _mm_loadu_si128(to), old1 = _mm_loadu_si128(to + 1);
+            const __m128i new0 =
+                _mm_or_si128(_mm_and_si128(old0, keep), _mm_slli_epi32(_mm_unpacklo_epi16(attrs, zero), 16));
+            const __m128i new1 =
+                _mm_or_si128(_mm_and_si128(old1, keep), _mm_slli_epi32(_mm_unpackhi_epi16(attrs, zero), 16));
+            changed = _mm_or_si128(changed, _mm_or_si128(_mm_xor_si128(old0, new0), _mm_xor_si128(old1, new1)));
+            _mm_storeu_si128(to, new0);
+            _mm_storeu_si128(to + 1, new1);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(changed, zero)) != 0xFFFF) differ = 1;
+#endif
+        for (; c <= last; ++c) put(row[c], cell_value(row[c].c.usChar, cells[2 * c + 1], row[c].c.bAttr));
     } else if (parts == SCRFX_CELL_CHAR) {
         for (int c = lo; c <= last; ++c) put(row[c], cell_value(s.chars[cells[2 * c]], row[c].c.bColor, flags));
     }

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include <scrfx/scrfx.h>
 
 #include "commands.hpp"
+#include "pc/frames.hpp"
+#include "picture/gif.hpp"
 #include "picture/decode.hpp"
 
 namespace scrfx::cli {
@@ -226,6 +230,24 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
     options nothing;
     EXPECT_EQ(render(odd, nothing).status, exit_usage);
     EXPECT_EQ(files(), 2u) << "no picture was made";
+}
+
+// The limits the documents state are the ones the code keeps.
+TEST(PictureLimits, TheDocumentsStateTheLimitsOfTheCode) {
+    const std::string mib = std::to_string(picture::gif_recording::max_bytes >> 20) + " MiB";
+    const std::string blink = std::to_string(picture::gif_recording::max_blink_cs / 100) + " s";
+    const std::string records = std::to_string(pc::max_frame_records);
+    const std::string spaced = records.substr(0, records.size() - 3) + " " + records.substr(records.size() - 3);
+    for (const char* doc : {"/docs/pictures.md", "/cli/scrfx.1"}) {
+        SCOPED_TRACE(doc);
+        std::ifstream in(std::string(SCRFX_SOURCE_DIR) + doc);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string t = text.str();
+        EXPECT_NE(t.find(mib), std::string::npos) << mib;
+        EXPECT_NE(t.find(blink), std::string::npos) << blink;
+        EXPECT_TRUE(t.find(records) != std::string::npos || t.find(spaced) != std::string::npos) << records;
+    }
 }
 
 TEST_F(Pictures, ARuntimeErrorKeepsTheScreenAsItStoodThen) {

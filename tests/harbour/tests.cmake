@@ -6,7 +6,7 @@ set(SCRFX_HARBOUR_TEST_NAMES
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
   harbour.random.small harbour.random.large harbour.own_prnt harbour.porting harbour.porting.strictenv
   harbour.pacing.huge harbour.install harbour.found_by_name
-  harbour.docs harbour.docs.readme harbour.docs.stale harbour.tmux_demo)
+  harbour.docs harbour.docs.functions harbour.docs.readme harbour.docs.stale harbour.tmux_demo)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -109,13 +109,18 @@ endif()
 add_test(NAME harbour.docs
   COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/docs/harbour.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs)
+# Every Harbour function of the binding (scrfx.hbx, made from its sources) is in the reference.
+add_test(NAME harbour.docs.functions
+  COMMAND bash -c [[missing=$(sed -n 's/^DYNAMIC //p' "$0" | while read -r f; do grep -q "\b$f\b" "$1" || echo "$f"; done)
+    [ -z "$missing" ] || { echo "docs/harbour.md does not name: $missing"; exit 1; }; echo "ok: docs/harbour.md names every function of $0"]]
+    ${PROJECT_BINARY_DIR}/harbour/scrfx.hbx ${PROJECT_SOURCE_DIR}/docs/harbour.md)
 add_test(NAME harbour.docs.readme
   COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/README.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs_readme)
 add_test(NAME harbour.docs.stale
   COMMAND bash ${hb_src}/doc_examples.sh ${hb_src}/stale_doc.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs_stale)
-set_tests_properties(harbour.docs harbour.docs.readme harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
+set_tests_properties(harbour.docs harbour.docs.functions harbour.docs.readme harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
 set_tests_properties(harbour.docs.stale PROPERTIES
   PASS_REGULAR_EXPRESSION "the output shown after example 1 .stale.prg. is not what it gives")
 add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)

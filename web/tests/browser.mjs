@@ -81,7 +81,8 @@ export async function launch() {
     await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     await page('Page.enable');
     await page('Page.navigate', { url });
-    const evaluate = async (expression) => (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const evaluate = async (expression) =>
+      (await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result.value;
     return {
       evaluate,
       // Waits until the title is one of `titles`, and returns it.

@@ -111,6 +111,24 @@ for (const dir of sources)
   for (const name of fs.readdirSync(dir).filter((n) => n.endsWith('.prg')).sort()) results.push(compare(dir, name));
 
 assert.equal(results.at(-1).status, 'done', 'the numbers script must run to its end');
+// A run that pauses more often than the playground keeps: the first pauses are kept as the
+// native runner records them, the rest are counted, and the final page is still the native one.
+{
+  const lines = ['s := SAVESCREEN(0, 0, 24, 79)', 'ATT(0, 0, 24, 79, 0x1E, "x")'];
+  for (let k = 0; k < 9; ++k) lines.push(`IMBOX(0, 0, 24, 79, s, 0)`, `PRNT(${k}, 0, "round ${k}", 0x4F)`);
+  const dir = path.join(work, 'many_pauses');
+  fs.mkdirSync(dir);
+  fs.writeFileSync(path.join(dir, 'many_pauses.prg'), lines.join('\n') + '\n');
+  const want = run_native(dir, 'many_pauses.prg', { cp437: false, mode: -1 }, path.join(dir, 'out'));
+  const got = runner.run(module, fs.readFileSync(path.join(dir, 'many_pauses.prg')), { name: 'many_pauses.prg' });
+  assert.equal(got.status, 'done');
+  assert.equal(got.pauses, want.frames.length / runner.frame_bytes, 'every pause counted');
+  assert.ok(got.pauses > 16384, 'the script pauses more often than the playground keeps');
+  assert.equal(got.frames.length, 16384 * runner.frame_bytes, 'the pauses kept');
+  assert.ok(Buffer.from(got.frames).equals(want.frames.subarray(0, got.frames.length)), 'the kept pauses are the first ones');
+  assert.ok(Buffer.from(got.page).equals(want.dump), 'the final page');
+}
+
 const by_status = {};
 for (const r of results) by_status[r.status] = (by_status[r.status] || 0) + 1;
 const frames = results.reduce((n, r) => n + r.frames, 0);

@@ -154,6 +154,69 @@ try {
     await tab.close();
   });
 
+  await check('Pause and Step show the recorded pauses one at a time; Stop goes to the final screen', async () => {
+    const demo = fixture('examples/demo.prg');
+    const want = native_run(demo, []);
+    const frames_path = path.join(work, 'steps.frames');
+    spawnSync(native, ['run', demo, '--quiet', '--frames', frames_path], { timeout: 30000 });
+    const pictures = path.join(work, 'steps.png');
+    const rendered = spawnSync(native, ['render', frames_path, '--png', pictures], { timeout: 60000 });
+    assert.equal(rendered.status, 0, `scrfx render: ${rendered.stderr}`);
+    const frame_png = (n) => decode_png(fs.readFileSync(pictures.replace(/\.png$/, `-${String(n).padStart(4, '0')}.png`)));
+    // Slow enough that the playback is still early when paused.
+    const tab = await browser.open(`${server.url}?step-ns=20000000&run=${base64url(fs.readFileSync(demo))}`, 1200, 900);
+    await tab.title(['scrfx: running']);
+    await tab.until('/^pause \\d+ of/.test(document.getElementById("status").textContent)');
+    await tab.evaluate('document.getElementById("pause").click()');
+    const shown = () => tab.evaluate('Number(/^pause (\\d+) of/.exec(document.getElementById("status").textContent)[1])');
+    const canvas = JSON.parse(await tab.evaluate('JSON.stringify(document.getElementById("screen").getBoundingClientRect())'));
+    const picture = async () => decode_png(await tab.screenshot({ x: canvas.x, y: canvas.y, width, height }));
+    const first = await shown();
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(await shown(), first, 'paused means the pause on the screen stays');
+    assert.equal(differing_pixels(await picture(), frame_png(first)), 0, `pause ${first} as scrfx render draws it`);
+    for (let k = 1; k <= 3; ++k) {
+      await tab.evaluate('document.getElementById("step").click()');
+      assert.equal(await shown(), first + k, 'Step shows the next pause');
+      assert.equal(differing_pixels(await picture(), frame_png(first + k)), 0, `pause ${first + k} as scrfx render draws it`);
+    }
+    await tab.evaluate('document.getElementById("stop").click()');
+    assert.equal(await tab.title(['scrfx: done', 'scrfx: error']), 'scrfx: done');
+    assert.equal(differing_pixels(await picture(), want.png), 0, 'Stop while playing shows the final screen');
+    await tab.close();
+  });
+
+  await check('the PNG button writes the screen as --png does, and the link carries the script', async () => {
+    const file = fixture('docs/functions/xbxx.prg');
+    const want = native_run(file, ['--blink']);
+    const tab = await browser.open(`${server.url}?step-ns=0&blink=1`, 1200, 900);
+    await tab.until('document.documentElement.dataset.ready === "true"');
+    await tab.evaluate(`document.getElementById("examples").value = "xbxx.prg"; document.getElementById("examples").onchange();
+                        document.getElementById("run").click()`);
+    assert.equal(await tab.title(['scrfx: done', 'scrfx: error']), 'scrfx: done');
+    // The download, caught at the link the page clicks.
+    const png = await tab.evaluate(`new Promise((resolve) => {
+        HTMLAnchorElement.prototype.click = function () {
+          fetch(this.href).then((r) => r.arrayBuffer()).then((b) => {
+            let s = ''; for (const x of new Uint8Array(b)) s += String.fromCharCode(x); resolve(btoa(s));
+          });
+        };
+        document.getElementById("png").click();
+      })`);
+    assert.equal(differing_pixels(decode_png(Buffer.from(png, 'base64')), want.png), 0, 'the downloaded PNG');
+    await tab.evaluate('document.getElementById("share").click()');
+    const link = new URL(await tab.evaluate('document.getElementById("link").value'));
+    assert.equal(Buffer.from(link.searchParams.get('run'), 'base64url').toString(), fs.readFileSync(file, 'utf8'));
+    assert.equal(link.searchParams.get('blink'), '1', 'the link keeps the blink setting');
+    await tab.close();
+    const shared = await browser.open(`${link.href}&view=bare&step-ns=0`, width, height);
+    assert.equal(await shared.title(['scrfx: done', 'scrfx: error']), 'scrfx: done');
+    const got = decode_png(await shared.screenshot({ x: 0, y: 0, width, height }));
+    const hidden = hidden_half(want.png, want.page);
+    assert.ok(differing_pixels(got, want.png) === 0 || differing_pixels(got, hidden) === 0, 'the shared link shows the same screen');
+    await shared.close();
+  });
+
   await check('a syntax error shows its message and marks its line', async () => {
     const script = 'PRNT(0, 0, "fine", 0x1E)\nBXX(1, 2, 3, , "x" 5)\n? "never"\n';
     const file = path.join(work, 'playground.prg');
