@@ -306,7 +306,12 @@
   function on_result(data) {
     clearInterval(run_timer);
     if (worker) worker.current = 0;
-    if (data.failure) return fail(`the run stopped: ${data.failure}`);
+    if (data.failure) {
+      // A module that failed may not run again: the next run starts a fresh worker.
+      worker.terminate();
+      worker = null;
+      return fail(`the run stopped: ${data.failure}`);
+    }
     const r = data.result;
     if (r.status === 'syntax error') {
       player.result = r;
