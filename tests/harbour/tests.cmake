@@ -5,7 +5,7 @@ set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
   harbour.differential.compatoff
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
-  harbour.random.small harbour.random.large harbour.own_prnt harbour.porting harbour.porting.strictenv
+  harbour.random.small harbour.random.large harbour.random.mixed harbour.own_prnt harbour.porting harbour.porting.strictenv
   harbour.pacing.huge harbour.install harbour.found_by_name
   harbour.docs harbour.docs.functions harbour.docs.readme harbour.docs.stale harbour.tmux_demo)
 
@@ -78,12 +78,13 @@ add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
 add_test(NAME harbour.random.page COMMAND ${hb_dir}/random 25 80 percell)
 add_test(NAME harbour.random.small COMMAND ${hb_dir}/random 10 40)
 add_test(NAME harbour.random.large COMMAND ${hb_dir}/random 30 100)
+add_test(NAME harbour.random.mixed COMMAND ${hb_dir}/random 25 80 mixed)
 add_test(NAME harbour.own_prnt COMMAND ${hb_dir}/own_prnt)
 add_test(NAME harbour.porting COMMAND ${hb_dir}/porting)
 add_test(NAME harbour.porting.strictenv COMMAND ${hb_dir}/porting strictenv)
 set_tests_properties(harbour.porting.strictenv PROPERTIES ENVIRONMENT SCRFX_STRICT=1)
 set_tests_properties(harbour.own_prnt harbour.porting harbour.porting.strictenv harbour.cells harbour.pacing harbour.pacing.default harbour.pacing.huge harbour.threads
-  harbour.random.page harbour.random.small harbour.random.large PROPERTIES TIMEOUT 60 LABELS harbour)
+  harbour.random.page harbour.random.small harbour.random.large harbour.random.mixed PROPERTIES TIMEOUT 60 LABELS harbour)
 
 # The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,
 # its final screen equal to the script demo's; then in a real terminal under GTTRM.
