@@ -8,6 +8,8 @@ set(SCRFX_HARBOUR_TEST_NAMES
   harbour.random.small harbour.random.large harbour.random.mixed harbour.own_prnt harbour.porting harbour.porting.strictenv
   harbour.pacing.huge harbour.install harbour.found_by_name
   harbour.docs harbour.docs.functions harbour.docs.readme harbour.docs.stale harbour.tmux_demo)
+# scrfx.hbp, built and installed by hbmk2 alone.
+list(APPEND SCRFX_HARBOUR_TEST_NAMES harbour.hbp)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -127,3 +129,9 @@ set_tests_properties(harbour.docs.stale PROPERTIES
   PASS_REGULAR_EXPRESSION "the output shown after example 1 .stale.prg. is not what it gives")
 add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)
 set_tests_properties(harbour.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS harbour)
+
+# scrfx.hbp with nothing but a copy of this Harbour: built, installed into it, and used by name.
+get_filename_component(hb_prefix ${HARBOUR_INCLUDE_DIR} DIRECTORY)
+add_test(NAME harbour.hbp COMMAND bash ${hb_src}/hbp.sh ${PROJECT_SOURCE_DIR} ${hb_prefix} $<TARGET_FILE:scrfx_cli>
+  ${hb_dir}/hbp)
+set_tests_properties(harbour.hbp PROPERTIES TIMEOUT 180 LABELS harbour)

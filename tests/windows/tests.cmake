@@ -117,6 +117,15 @@ if(TARGET scrfx_harbour)
   set_tests_properties(windows.harbour.pacing PROPERTIES ENVIRONMENT SCRFX_STEP_NS=123456 RUN_SERIAL ON)
   set_tests_properties(windows.harbour.cells windows.harbour.threads windows.harbour.random windows.harbour.pacing
     PROPERTIES TIMEOUT 120 LABELS "windows;harbour")
+
+  # The release zip unpacked into a copy of this Harbour, and a program built against it alone.
+  get_filename_component(win_harbour_prefix ${HARBOUR_INCLUDE_DIR} DIRECTORY)
+  add_test(NAME windows.release COMMAND bash ${win_src}/release.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+    ${win_harbour_prefix} ${wine_sh} ${SCRFX_NATIVE_SCRFX} ${win_dir}/release)
+  # scrfx.hbp with the cross hbmk2 alone, installed into a copy of this Harbour and used by name.
+  add_test(NAME windows.hbp COMMAND bash ${PROJECT_SOURCE_DIR}/tests/harbour/hbp.sh ${PROJECT_SOURCE_DIR}
+    ${win_harbour_prefix} ${SCRFX_NATIVE_SCRFX} ${win_dir}/hbp ${wine_sh})
+  set_tests_properties(windows.release windows.hbp PROPERTIES TIMEOUT 180 LABELS "windows;harbour")
 else()
   add_test(NAME windows.harbour COMMAND sh -c "echo 'no Harbour for Windows: configure with HARBOUR_ROOT=PREFIX of scripts/install-harbour --win64'; exit 77")
   set_tests_properties(windows.harbour PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS windows)
