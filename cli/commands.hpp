@@ -25,6 +25,9 @@ int demo_command(const options& o);
 // scrfx render FRAMES: a --frames recording drawn as a GIF or as PNG pictures
 int render_command(const options& o);
 
+// scrfx play FRAMES: a --frames recording played in the terminal
+int play_command(const options& o);
+
 // scrfx help [COMMAND], scrfx COMMAND --help: the help of o.command, or of the program
 int help_command(const options& o);
 

@@ -222,6 +222,7 @@ std::optional<std::string> shared_run_files(const options& o, const std::string&
     const named_file files[] = {
         {"the script", script, false}, {"--font", o.font_path, false}, {"--png", o.png_path, true},
         {"--gif", o.gif_path, true},   {"--dump", o.dump_path, true},  {"--frames", o.frames_path, true},
+        {"--cast", o.cast_path, true},
     };
     return same_file_conflict(files);
 }
