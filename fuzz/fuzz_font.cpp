@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t k = 0; k < g1.size(); ++k)
             if (g1[k] != g2[k]) fail("two parses disagree");
     }
-    static volatile unsigned sink;
+    [[maybe_unused]] static volatile unsigned sink;
     sink = sum;  // keeps the reads
     return 0;
 }

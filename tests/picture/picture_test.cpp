@@ -580,7 +580,9 @@ TEST(Gif, BlinkingStopsPastItsTimeAndALongHoldPastTheLimitIsRefused) {
         EXPECT_EQ(m.frames.back().screen, as_rgb(shown));
         std::uint64_t at = 0;
         for (const auto& f : m.frames) {
-            if (f.screen != as_rgb(shown)) EXPECT_LT(at, gif_recording::max_blink_cs) << "hidden after blinking ended";
+            if (f.screen != as_rgb(shown)) {
+                EXPECT_LT(at, gif_recording::max_blink_cs) << "hidden after blinking ended";
+            }
             at += static_cast<std::uint64_t>(f.delay_cs);
         }
     }
