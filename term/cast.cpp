@@ -35,7 +35,8 @@ constexpr std::string_view k_setup = "\x1b[?25l\x1b[?7l";
 
 std::string cast_recording::event(std::uint64_t at_ns, std::string_view data) {
     // Seconds with six decimals, from whole numbers: the same times give the same bytes.
-    std::string out = "[" + std::to_string(at_ns / 1'000'000'000) + ".";
+    std::string out = "[";
+    out.append(std::to_string(at_ns / 1'000'000'000)).append(".");
     const std::string micro = std::to_string(at_ns / 1000 % 1'000'000);
     out.append(6 - micro.size(), '0');
     out += micro;
