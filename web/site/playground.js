@@ -516,6 +516,8 @@
     fill_examples();
     if (params.run) {
       editor.value = new TextDecoder().decode(params.run);
+      const same = (self.scrfx_examples || []).find((x) => x.text === editor.value);
+      $('examples').value = same ? same.name : '';
     } else {
       const demo = (self.scrfx_examples || []).find((x) => x.name === 'demo.prg');
       if (demo) editor.value = demo.text;
