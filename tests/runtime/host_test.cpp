@@ -270,6 +270,16 @@ TEST(HostResult, StartsAsNilAndKeepsTheLastResult) {
     EXPECT_EQ(none.as_string()->view(), "");
 }
 
+// Once a call has returned its frame is gone: the host answers as outside any call.
+TEST(HostResult, AfterACallTheHostHasNoParameters) {
+    rig r;
+    r.host.call(&returns_nothing, {{num(1), str("two"), num(3)}});
+    EXPECT_EQ(host_param_count(), 0);
+    EXPECT_EQ(host_param_type(1), SCRFX_TYPE_NONE);
+    EXPECT_EQ(host_param_str(2), nullptr);
+    EXPECT_EQ(host_param_int(1), 0);
+}
+
 TEST(SymbolTable, LooksUpIgnoringCaseOnTenSignificantCharacters) {
     const struct {
         const char* name;
