@@ -192,7 +192,7 @@ private:
         std::string text = note_.empty() ? s : note_ + "; " + s;
         text += "; space, \xE2\x86\x90 \xE2\x86\x92, + -, Home End, q";
         if (!caps_.utf8) text = ascii(text);
-        text = cut(text, line_cols_);
+        text = term::first_columns(text, line_cols_);
         // Cleared to the end of the line, so a shorter status leaves nothing of a longer one.
         out_.write("\x1b[0m\x1b[" + std::to_string(line_row_ + 1) + ";" + std::to_string(line_col_ + 1) + "H" +
                    (note_.empty() ? "" : "\x1b[7m") + text + "\x1b[0m\x1b[K");
@@ -209,44 +209,19 @@ private:
         return out;
     }
 
-    static std::string cut(const std::string& s, int cols) {
-        std::string out;
-        int n = 0;
-        for (const char c : s) {
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && n++ == cols) break;
-            out += c;
-        }
-        return out;
-    }
-
-    // As the live view places its picture: centred in a window of the page's size or larger,
-    // its top-left part above a line that says so in a smaller one.
+    // As the live view places its picture.
     void fit() {
         const term::terminal_size size =
             term::query_size(STDOUT_FILENO).value_or(term::terminal_size{SCRFX_PAGE_ROWS, SCRFX_PAGE_COLS});
         writer_.invalidate();
         out_.write("\x1b[0m\x1b[2J");
         writer_.forget_pen();
-        note_.clear();
-        line_row_ = -1;
-        if (size.rows < SCRFX_PAGE_ROWS || size.cols < SCRFX_PAGE_COLS) {
-            writer_.set_origin(0, 0);
-            writer_.set_clip(std::min(SCRFX_PAGE_ROWS, size.rows - 1), std::min(SCRFX_PAGE_COLS, size.cols));
-            note_ = term::clipped_note(size, caps_.utf8);
-            line_row_ = size.rows - 1;
-            line_col_ = 0;
-            line_cols_ = size.cols;
-            return;
-        }
-        writer_.set_clip(SCRFX_PAGE_ROWS, SCRFX_PAGE_COLS);
-        const int top = (size.rows - SCRFX_PAGE_ROWS) / 2;
-        const int left = (size.cols - SCRFX_PAGE_COLS) / 2;
-        writer_.set_origin(top, left);
-        if (top + SCRFX_PAGE_ROWS < size.rows) {
-            line_row_ = top + SCRFX_PAGE_ROWS;
-            line_col_ = left;
-            line_cols_ = SCRFX_PAGE_COLS;
-        }
+        const term::placement p = term::place_page(size.rows, size.cols);
+        writer_.place(p);
+        note_ = p.clipped ? term::clipped_note(size, caps_.utf8) : std::string();
+        line_row_ = p.line_row;
+        line_col_ = p.left;
+        line_cols_ = p.line_cols;
     }
 
     frames_file& frames_;
