@@ -190,7 +190,8 @@ private:
         session_.set_title("scrfx" + std::string(caps_.utf8 ? " \xE2\x80\x94 " : " - ") + name_ + ": " + s);
         if (line_row_ < 0) return;
         std::string text = note_.empty() ? s : note_ + "; " + s;
-        text += "; space, \xE2\x86\x90 \xE2\x86\x92, + -, Home End, q";
+        text += caps_.utf8 ? "; space, \xE2\x86\x90 \xE2\x86\x92, + -, Home End, q"
+                           : "; space, Left Right, + -, Home End, q";
         if (!caps_.utf8) text = ascii(text);
         text = term::first_columns(text, line_cols_);
         // Cleared to the end of the line, so a shorter status leaves nothing of a longer one.
