@@ -39,12 +39,8 @@ std::optional<std::string> check_size(const std::string& name, std::uint64_t byt
 // A pipe, a device or standard input into an unnamed temporary file, up to one record past the
 // limit; the byte count copied and whether the source went on past that.
 std::variant<os::file, std::string> spool(int from, const std::string& name, std::uint64_t& bytes, bool& more) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = dir && *dir ? dir : "/tmp";
-    path += "/scrfx-frames-XXXXXX";
-    os::file tmp(::mkostemp(path.data(), O_CLOEXEC));
+    os::file tmp = os::temporary_file("scrfx-frames");
     if (!tmp) return cannot(name, "no temporary file to hold it: " + os::error_text(errno));
-    ::unlink(path.c_str());
     const std::uint64_t most = (max_frame_records + 1) * frame_record_bytes;
     std::array<std::uint8_t, 1 << 16> buf;
     bytes = 0;
@@ -73,6 +69,10 @@ std::variant<frames_file, std::string> frames_file::open(const std::string& path
     const std::string name = stdin_source ? "<stdin>" : path;
     os::file f = stdin_source ? os::file(::dup(STDIN_FILENO)) : os::file::open(path, O_RDONLY);
     if (!f) return read_failure(name, errno);
+    return open(std::move(f), name);
+}
+
+std::variant<frames_file, std::string> frames_file::open(os::file f, const std::string& name) {
     struct stat st {};
     if (::fstat(f.get(), &st) != 0) return cannot(name, os::error_text(errno));
     if (S_ISDIR(st.st_mode)) return cannot(name, "it is a directory");

@@ -18,6 +18,8 @@ public:
     // Opens PATH ('-': standard input). A source that is not a regular file is copied to an
     // unnamed temporary file first, so that it too is known whole before it is drawn.
     static std::variant<frames_file, std::string> open(const std::string& path);
+    // The same for a file already open, called `name` in the messages.
+    static std::variant<frames_file, std::string> open(os::file f, const std::string& name);
 
     std::uint64_t count() const noexcept { return count_; }
     // Goes back to record `index` (0: the first), for another pass or a single record.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "os/file.hpp"
 #include "term/session.hpp"
 
 namespace scrfx::cli {
@@ -48,18 +49,15 @@ live_watcher::live_watcher(const options& o, std::string_view name) {
         options_.hold = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(*o.hold_seconds * 1000.0)));
 }
 
-live_watcher::~live_watcher() {
-    view_.reset();
-    if (tty_ >= 0) ::close(tty_);
-}
+live_watcher::~live_watcher() { view_.reset(); }
 
 std::optional<std::string> live_watcher::start(pc::adapter& screen) {
     int keys = STDIN_FILENO;
     // The script or other input may come from a file or a pipe; the key that ends the final
     // screen comes from the user's terminal, as a pager reads it.
     if (!::isatty(keys)) {
-        tty_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        if (tty_ >= 0) keys = tty_;
+        tty_ = os::file::open("/dev/tty", O_RDONLY | O_NOCTTY);
+        if (tty_) keys = tty_.get();
     }
     view_.emplace(screen, options_, STDOUT_FILENO, keys);
     return std::nullopt;
@@ -74,8 +72,7 @@ std::optional<std::string> live_watcher::finish(const pc::adapter&, term::run_en
     // The last frame, the hold, the terminal given back.
     if (view_) view_->finish(how);
     view_.reset();
-    if (tty_ >= 0) ::close(tty_);
-    tty_ = -1;
+    tty_.close();
     return held_.write_to(stdout);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "os/file.hpp"
 #include "run_watcher.hpp"
 #include "term/front_end.hpp"
 #include "term/held_output.hpp"
@@ -40,7 +41,7 @@ private:
     term::live_options options_;
     std::optional<term::front_end> view_;
     term::held_output held_;  // printed lines, shown once the terminal is given back
-    int tty_ = -1;            // the controlling terminal, for keys when standard input is not one
+    os::file tty_;            // the controlling terminal, for keys when standard input is not one
 };
 
 }  // namespace scrfx::cli

@@ -73,6 +73,19 @@ std::optional<std::string> set_frames(options& o, std::string_view v) { return s
 std::optional<std::string> set_png(options& o, std::string_view v) { return set_path(o.png_path, v, "--png"); }
 std::optional<std::string> set_gif(options& o, std::string_view v) { return set_path(o.gif_path, v, "--gif"); }
 std::optional<std::string> set_font(options& o, std::string_view v) { return set_path(o.font_path, v, "--font"); }
+std::optional<std::string> set_cast(options& o, std::string_view v) { return set_path(o.cast_path, v, "--cast"); }
+
+// N, or A-B with A <= B, counted from 1.
+std::optional<std::string> set_frame(options& o, std::string_view v) {
+    constexpr std::uint64_t max = 0xFFFFFFFFFFFFull;
+    const std::size_t dash = v.find('-');
+    const auto first = parse_whole(v.substr(0, dash), max);
+    const auto last = dash == std::string_view::npos ? first : parse_whole(v.substr(dash + 1), max);
+    if (!first || !last || *first == 0 || *last < *first)
+        return "--frame needs a pause number N or a range A-B, counted from 1, not " + quoted(v);
+    o.frame_range = std::pair(*first, *last);
+    return std::nullopt;
+}
 
 std::optional<std::string> set_step_ns(options& o, std::string_view v) {
     // A second per step is already far slower than any animation wants.
@@ -93,16 +106,16 @@ std::optional<std::string> set_hold(options& o, std::string_view v) {
 }
 
 constexpr unsigned for_scripts = for_run | for_demo;
-constexpr unsigned for_all = for_scripts | for_help | for_render;
+constexpr unsigned for_all = for_scripts | for_help | for_render | for_play;
 // The options that say how a screen is drawn as a picture.
 constexpr unsigned for_drawing = for_scripts | for_render;
 
 // The help text of --step-ns names the live view's default.
 static_assert(term::live_step_ns == 250'000);
 
-constexpr std::array<option_def, 16> k_options{{
+constexpr std::array<option_def, 18> k_options{{
     {"--mode", "N", "BIOS video mode when the script starts, or of the recording (0-255, default 3; 7 is monochrome)",
-     for_drawing, &set_mode},
+     for_drawing | for_play, &set_mode},
     {"--dump", "PATH",
      "write the final page's 4000 bytes (character, attribute) to PATH; the page is then printed as text only "
      "if --text or --ansi asks for it",
@@ -112,8 +125,10 @@ constexpr std::array<option_def, 16> k_options{{
      &set_to<&options::cp437, true>},
     {"--step-ns", "N",
      "make each counting step of an animation last at least N nanoseconds (default 0; 250000 in the live view); "
-     "--gif: time its frames so, without waiting (default 250000)",
-     for_drawing, &set_step_ns},
+     "--gif, --cast: time its frames so, without waiting (default 250000)",
+     for_drawing | for_play, &set_step_ns,
+     "time the recording's frames by N nanoseconds a counting step (default 250000, the live view's)",
+     for_render | for_play},
     {"--frames", "PATH", "record every pause: uint32 LE step count, then the 4000 page bytes", for_scripts,
      &set_frames},
     {"--live", "", "show the screen in the terminal as it is drawn (the default when output is a terminal)",
@@ -125,17 +140,24 @@ constexpr std::array<option_def, 16> k_options{{
     {"--ansi", "", "print the final screen once as ANSI-coloured text (no live view)", for_scripts,
      &set_to<&options::page, options::page_format::ansi>},
     {"--hold", "SECONDS",
-     "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner); --gif: hold it SECONDS "
-     "at the end (default 2)",
-     for_drawing, &set_hold},
+     "live view: keep the final screen SECONDS long, not until a key (a key ends it sooner); --gif, --cast: hold "
+     "it SECONDS at the end (default 2)",
+     for_drawing, &set_hold, "--gif, --cast: hold the last page SECONDS at the end (default 2)", for_render},
     {"--no-wait", "", "live view: leave as soon as the script has ended", for_scripts,
      &set_to<&options::no_wait, true>},
     {"--blink", "", "show attribute bit 7 as blinking text, not as a bright background (live view, --ansi, pictures)",
-     for_drawing, &set_to<&options::blink, true>},
+     for_drawing | for_play, &set_to<&options::blink, true>,
+     "show attribute bit 7 as blinking text, not as a bright background", for_render | for_play},
     {"--png", "PATH", "write the final screen as the VGA shows it, a 720x400 PNG picture, to PATH", for_drawing,
-     &set_png},
+     &set_png, "write each page as the VGA shows it, a 720x400 PNG picture, to PATH-0001.png and on", for_render},
     {"--gif", "PATH", "record the run as an animated GIF at the live view's pace (see --step-ns) to PATH", for_drawing,
-     &set_gif},
+     &set_gif, "make the pages one animated GIF at the live view's pace (see --step-ns), to PATH", for_render},
+    {"--cast", "PATH",
+     "record the run as an asciinema recording (asciicast v2) of the live view's frames, timed as --gif, to PATH",
+     for_drawing, &set_cast, "make the pages an asciinema recording (asciicast v2), timed as --gif, to PATH",
+     for_render},
+    {"--frame", "N|A-B", "only pause N, or pauses A to B, of the recording (counted from 1, as the PNG names)",
+     for_render, &set_frame},
     {"--font", "PATH",
      "--png, --gif: a PSF console font 8 pixels wide (default /usr/share/consolefonts/default8x16.psf.gz)", for_drawing,
      &set_font},
@@ -149,10 +171,19 @@ constexpr std::array<option_conflict, 14> k_conflicts{{
     {"--live", "--ansi", "--ansi prints the final screen instead of the live view"},
     {"--quiet", "--text", "--quiet prints no final screen"},
     {"--quiet", "--ansi", "--quiet prints no final screen"},
-    {"--hold", "--no-wait", "each says how long the final screen stays", {"--gif"}},
-    {"--hold", "--no-live", "--hold keeps the live view's final screen, and there is no live view", {"--gif"}},
-    {"--hold", "--text", "--hold keeps the live view's final screen, and --text turns the view off", {"--gif"}},
-    {"--hold", "--ansi", "--hold keeps the live view's final screen, and --ansi turns the view off", {"--gif"}},
+    {"--hold", "--no-wait", "each says how long the final screen stays", {"--gif", "--cast"}},
+    {"--hold",
+     "--no-live",
+     "--hold keeps the live view's final screen, and there is no live view",
+     {"--gif", "--cast"}},
+    {"--hold",
+     "--text",
+     "--hold keeps the live view's final screen, and --text turns the view off",
+     {"--gif", "--cast"}},
+    {"--hold",
+     "--ansi",
+     "--hold keeps the live view's final screen, and --ansi turns the view off",
+     {"--gif", "--cast"}},
     {"--no-wait", "--no-live", "--no-wait ends the live view, and there is no live view"},
     {"--no-wait", "--text", "--no-wait ends the live view, and --text turns the view off"},
     {"--no-wait", "--ansi", "--no-wait ends the live view, and --ansi turns the view off"},
@@ -175,13 +206,13 @@ constexpr std::array<exit_status_def, 7> k_exit_statuses{{
     {exit_ok, "success", for_all},
     {exit_failure, "an error in the script, in reading a file or in writing the output", for_all},
     {exit_usage, "a usage error: the command line is wrong", for_all},
-    {128 + os::posix_sighup, "stopped by SIGHUP", for_drawing},
-    {exit_interrupted, "stopped by Ctrl-C (SIGINT)", for_drawing},
-    {128 + os::posix_sigquit, "stopped by SIGQUIT", for_drawing},
-    {128 + SIGTERM, "stopped by SIGTERM", for_drawing},
+    {128 + os::posix_sighup, "stopped by SIGHUP", for_drawing | for_play},
+    {exit_interrupted, "stopped by Ctrl-C (SIGINT)", for_drawing | for_play},
+    {128 + os::posix_sigquit, "stopped by SIGQUIT", for_drawing | for_play},
+    {128 + SIGTERM, "stopped by SIGTERM", for_drawing | for_play},
 }};
 
-constexpr std::array<command_spec, 4> k_commands{{
+constexpr std::array<command_spec, 5> k_commands{{
     {"run", "FILE", "run a script and print its output and the final screen",
      "Runs the script FILE ('-' reads it from standard input) on an emulated PC. When standard output is a "
      "terminal the screen is shown as the script draws it (in a window smaller than 80x25, its top-left part), "
@@ -191,11 +222,19 @@ constexpr std::array<command_spec, 4> k_commands{{
     {"demo", "", "show the built-in demo, a period stock and sales screen",
      "Runs the built-in demo script, a period stock and sales screen, as 'scrfx run' would run it.", for_demo, 0, 0,
      &demo_command},
-    {"render", "FRAMES", "turn a --frames recording into an animated GIF or PNG pictures",
+    {"render", "FRAMES", "turn a --frames recording into an animated GIF, PNG pictures or an asciicast",
      "Draws the pages of FRAMES, a recording made with --frames, as the VGA shows them: --gif makes one animated "
      "GIF timed by the recorded step counts (see --step-ns), --png one picture per recorded pause, numbered "
-     "PATH-0001.png and on. --mode 7 draws them as a monochrome monitor shows them.",
+     "PATH-0001.png and on, --cast an asciinema recording timed as the GIF. --frame N or --frame A-B takes only "
+     "those pauses. --mode 7 draws them as a monochrome monitor shows them.",
      for_render, 1, 1, &render_command},
+    {"play", "FRAMES", "play a --frames recording in the terminal",
+     "Plays FRAMES, a recording made with --frames, in the terminal as the live view showed it, timed by "
+     "--step-ns. Space pauses and resumes, Right and Left step one pause while paused, + and - double and halve "
+     "the speed, Home and End go to the first and the last pause, q or Ctrl-C ends. The title, or a line under "
+     "the picture in a window taller than 25 rows, shows the pause and the speed. Without a terminal it says so "
+     "and exits 2.",
+     for_play, 1, 1, &play_command},
     {"help", "[COMMAND]", "describe a command and its options, or the program",
      "Prints the help of COMMAND, the same as 'scrfx COMMAND --help', or without one the help of scrfx.", for_help, 0,
      1, &help_command},
@@ -276,7 +315,7 @@ std::string command_help(const command_spec& c) {
             head += ' ';
             head += o.value_name;
         }
-        append_wrapped(out, head, o.help, indent);
+        append_wrapped(out, head, o.help_for(c.bit), indent);
     }
     append_wrapped(out, "  -h, --help", "show this help", indent);
     append_exit_statuses(out, c.bit);

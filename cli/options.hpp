@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace scrfx::cli {
@@ -40,10 +41,20 @@ struct options {
     std::string png_path;
     std::string gif_path;
     std::string font_path;
+    // The run, or a recording, as an asciinema recording.
+    std::string cast_path;
+    // render: only pauses first to last of the recording, counted from 1.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> frame_range;
 };
 
 // Which subcommands an option (or an exit status) applies to, as a bit set.
-enum command_bit : unsigned { for_run = 1u << 0, for_demo = 1u << 1, for_help = 1u << 2, for_render = 1u << 3 };
+enum command_bit : unsigned {
+    for_run = 1u << 0,
+    for_demo = 1u << 1,
+    for_help = 1u << 2,
+    for_render = 1u << 3,
+    for_play = 1u << 4,
+};
 
 struct option_def {
     std::string_view name;        // "--mode"
@@ -52,6 +63,14 @@ struct option_def {
     unsigned commands;
     // Stores the value; returns an error text for a value it refuses.
     std::optional<std::string> (*apply)(options&, std::string_view value);
+    // What the option means to the commands in other_commands, where `help` would be wrong
+    // (render and play have no script and no live view of one).
+    std::string_view other_help{};
+    unsigned other_commands = 0;
+
+    std::string_view help_for(unsigned command) const noexcept {
+        return (other_commands & command) != 0 ? other_help : help;
+    }
 };
 
 struct command_spec {

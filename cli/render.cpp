@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <filesystem>
 #include <variant>
 
 #include <scrfx/scrfx.h>
 
+#include "cast_watcher.hpp"
 #include "commands.hpp"
 #include "frames_file.hpp"
 #include "os/signals.hpp"
 #include "pictures.hpp"
+#include "same_file.hpp"
 #include "picture/font.hpp"
 #include "picture/gif.hpp"
 #include "picture/png.hpp"
@@ -43,10 +46,16 @@ stop read_stop(std::string message) {
 }
 
 std::optional<std::string> check_request(const options& o) {
-    if (o.gif_path.empty() && o.png_path.empty())
-        return "render needs --gif PATH or --png PATH to say what to make (try 'scrfx render --help')";
+    if (o.gif_path.empty() && o.png_path.empty() && o.cast_path.empty())
+        return "render needs --gif PATH, --png PATH or --cast PATH to say what to make (try 'scrfx render --help')";
     return std::nullopt;
 }
+
+// The records to draw, from 0: all, or those --frame names.
+struct span_of_records {
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+};
 
 // PATH-0001.png for the first picture of PATH.png: the number before the extension, as wide as
 // the count needs and at least four digits.
@@ -60,11 +69,11 @@ std::string numbered(const std::string& path, std::uint64_t n, std::uint64_t cou
 }
 
 // One picture per record, numbered from 1.
-std::optional<stop> write_pngs(const std::string& path, frames_file& frames, const look& l) {
-    if (auto err = frames.seek(0)) return read_stop(*err);
+std::optional<stop> write_pngs(const std::string& path, frames_file& frames, span_of_records which, const look& l) {
+    if (auto err = frames.seek(which.first)) return read_stop(*err);
     pc::frame_record rec{};
     picture::image img;
-    for (std::uint64_t n = 1; frames.next(rec); ++n) {
+    for (std::uint64_t n = which.first + 1; n <= which.end && frames.next(rec); ++n) {
         if (auto s = interrupted()) return s;
         picture::render_page(pc::frame_page(rec), l.font, {l.display, l.high_bit, true}, img);
         if (auto err = picture::write_png(numbered(path, n, frames.count()), img)) return read_stop(*err);
@@ -74,12 +83,12 @@ std::optional<stop> write_pngs(const std::string& path, frames_file& frames, con
 }
 
 // The GIF of the whole recording, timed by the step counts; built whole before it is written.
-std::optional<stop> write_gif(const options& o, frames_file& frames, const look& l) {
-    if (auto err = frames.seek(0)) return read_stop(*err);
+std::optional<stop> write_gif(const options& o, frames_file& frames, span_of_records which, const look& l) {
+    if (auto err = frames.seek(which.first)) return read_stop(*err);
     picture::frame_clock clock(gif_step_ns(o));
     picture::gif_recording gif(l.font, l.high_bit);
     pc::frame_record rec{};
-    while (frames.next(rec)) {
+    for (std::uint64_t n = which.first; n < which.end && frames.next(rec); ++n) {
         if (auto s = interrupted()) return s;
         if (const auto at = clock.pause(pc::frame_steps(rec))) gif.add(pc::frame_page(rec), l.display, *at);
     }
@@ -94,10 +103,34 @@ std::optional<stop> write_gif(const options& o, frames_file& frames, const look&
     return std::nullopt;
 }
 
+// The recording, the font and every output, the numbered pictures one by one.
+std::optional<std::string> shared_render_files(const options& o, std::uint64_t count) {
+    std::vector<named_file> files{{"the recording", o.operands.at(0), false},
+                                  {"--font", o.font_path, false},
+                                  {"--gif", o.gif_path, true},
+                                  {"--cast", o.cast_path, true}};
+    if (!o.png_path.empty())
+        for (std::uint64_t n = 1; n <= count; ++n) files.push_back({"--png", numbered(o.png_path, n, count), true});
+    return same_file_conflict(files);
+}
+
 std::optional<stop> render(const options& o) {
     auto opened = frames_file::open(o.operands.at(0));
     if (auto* err = std::get_if<std::string>(&opened)) return read_stop(*err);
     frames_file& frames = std::get<frames_file>(opened);
+    if (auto err = shared_render_files(o, frames.count())) return stop{*err, exit_usage};
+    span_of_records which{0, frames.count()};
+    if (o.frame_range) {
+        if (o.frame_range->first > frames.count())
+            return stop{o.operands.at(0) + " holds " + std::to_string(frames.count()) +
+                        " pauses, so there is no pause " + std::to_string(o.frame_range->first)};
+        which = {o.frame_range->first - 1, std::min(o.frame_range->second, frames.count())};
+    }
+    if (!o.cast_path.empty()) {
+        if (auto err = render_cast(o, frames, which.first, which.end, o.operands.at(0))) return read_stop(*err);
+        if (auto s = interrupted()) return s;
+    }
+    if (o.png_path.empty() && o.gif_path.empty()) return std::nullopt;
     const std::string font_path = o.font_path.empty() ? picture::default_font_path : o.font_path;
     auto loaded = picture::load_font(font_path);
     if (auto* err = std::get_if<std::string>(&loaded)) return read_stop(*err);
@@ -105,9 +138,9 @@ std::optional<stop> render(const options& o) {
     const look l{std::get<picture::font>(loaded), pc::display_for_mode(o.mode.value_or(3)),
                  o.blink ? pc::bit7::blink : pc::bit7::bright_background};
     if (!o.png_path.empty())
-        if (auto s = write_pngs(o.png_path, frames, l)) return s;
+        if (auto s = write_pngs(o.png_path, frames, which, l)) return s;
     if (!o.gif_path.empty())
-        if (auto s = write_gif(o, frames, l)) return s;
+        if (auto s = write_gif(o, frames, which, l)) return s;
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "pictures.hpp"
 #include "platform.hpp"
 #include "runtime/host.hpp"
+#include "same_file.hpp"
 #include "script/script.hpp"
 #include "term/snapshot.hpp"
 
@@ -217,7 +218,20 @@ int report_end(const options& o, const live_plan& live, const pc::adapter& scree
 
 }  // namespace
 
+std::optional<std::string> shared_run_files(const options& o, const std::string& script) {
+    const named_file files[] = {
+        {"the script", script, false}, {"--font", o.font_path, false}, {"--png", o.png_path, true},
+        {"--gif", o.gif_path, true},   {"--dump", o.dump_path, true},  {"--frames", o.frames_path, true},
+        {"--cast", o.cast_path, true},
+    };
+    return same_file_conflict(files);
+}
+
 int run_command(const options& o) {
+    if (auto err = shared_run_files(o, o.operands.at(0))) {
+        report(*err);
+        return exit_usage;
+    }
     std::string source;
     if (auto err = read_file(o.operands.at(0), source)) {
         report(*err);

@@ -1,6 +1,7 @@
 #include "os/file.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #ifdef _WIN32
@@ -36,6 +37,21 @@ int file::close() noexcept {
     const int r = ::close(fd_);
     fd_ = -1;
     return r == 0 || errno == EINTR ? 0 : errno;
+}
+
+file temporary_file(const char* prefix) {
+    // Where the user keeps temporary files, as other programs do (tmpfile(3) ignores TMPDIR).
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = dir && *dir ? dir : "/tmp";
+    path += std::string("/") + prefix + "-XXXXXX";
+#ifdef _WIN32
+    if (!_mktemp(path.data())) return file();
+    return file::open(path, O_RDWR | O_CREAT | O_EXCL | _O_TEMPORARY, 0600);
+#else
+    file f(::mkostemp(path.data(), O_CLOEXEC));
+    if (f) ::unlink(path.c_str());
+    return f;
+#endif
 }
 
 int write_all(int fd, std::span<const std::uint8_t> bytes) noexcept {

@@ -117,11 +117,6 @@ signal_scope::signal_scope() noexcept {
         save(sig);
         set_handler(sig, SIG_IGN, 0);
     }
-    // Reset and not deferred: the handler's raise() takes the default action at once, and a
-    // fault inside the handler ends the process instead of looping.
-    for (int sig : k_ending) catch_signal(sig, &on_ending, SA_RESETHAND | SA_NODEFER);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < k_max_signal; ++sig)
-        catch_signal(sig, &on_ending, SA_RESETHAND | SA_NODEFER);
 }
 
 signal_scope::~signal_scope() {
@@ -139,9 +134,24 @@ bool stop_requested() noexcept { return g_stop != 0; }
 int stop_signal() noexcept { return g_stop; }
 int stop_exit_status() noexcept { return 128 + g_stop; }
 
+namespace {
+
+// Only while a terminal is owned: otherwise their default action is already all there is to do,
+// and a sanitizer's or debugger's own handlers stay in place.
+template <typename F>
+void for_each_ending(F f) noexcept {
+    for (int sig : k_ending) f(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < k_max_signal; ++sig) f(sig);
+}
+
+}  // namespace
+
 void set_terminal_hooks(const terminal_hooks* hooks) noexcept {
     g_hooks = hooks;
     if (hooks) {
+        // Reset and not deferred: the handler's raise() takes the default action at once, and a
+        // fault inside the handler ends the process instead of looping.
+        for_each_ending([](int sig) { catch_signal(sig, &on_ending, SA_RESETHAND | SA_NODEFER); });
         for (int sig : k_terminal) save(sig);
         if (!was_ignored(SIGTSTP)) set_handler(SIGTSTP, &on_stop, 0);
         set_handler(SIGCONT, &on_continue, 0);
@@ -150,6 +160,9 @@ void set_terminal_hooks(const terminal_hooks* hooks) noexcept {
     }
     for (int sig : k_terminal)
         if (g_saved[sig]) ::sigaction(sig, &g_previous[sig], nullptr);
+    for_each_ending([](int sig) {
+        if (g_saved[sig]) ::sigaction(sig, &g_previous[sig], nullptr);
+    });
 }
 
 }  // namespace scrfx::os

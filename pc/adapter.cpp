@@ -134,6 +134,16 @@ std::uint8_t* adapter::op_segment_page(void* ctx, std::uint16_t segment) {
     return static_cast<adapter*>(ctx)->page(segment);
 }
 
-void adapter::op_paused(void* ctx, std::uint32_t steps) { static_cast<adapter*>(ctx)->pause(steps); }
+void adapter::op_paused(void* ctx, std::uint32_t steps) {
+    auto* self = static_cast<adapter*>(ctx);
+    if (self->failure_) return;
+    // Nothing may unwind the library's frames: an observer that fails (a picture or a frame
+    // that could not be allocated) is reported once the call returns.
+    try {
+        self->pause(steps);
+    } catch (...) {
+        self->failure_ = std::current_exception();
+    }
+}
 
 }  // namespace scrfx::pc

@@ -79,7 +79,18 @@ struct gif_recording::encoder {
                check(EGifPutExtensionBlock(gif, 3, loop), "giflib") && check(EGifPutExtensionTrailer(gif), "giflib");
     }
 
+    // `more` bytes still to come, known before they are made.
+    bool too_large(std::uint64_t more = 0) {
+        if (bytes.size() + more <= max_bytes) return false;
+        if (error.empty())
+            error = "it would be larger than " + std::to_string(max_bytes >> 20) +
+                    " MiB, the most scrfx writes in one GIF (a frame holds at most 655 s: shorten "
+                    "long pauses with --step-ns and the final screen with --hold)";
+        return true;
+    }
+
     bool frame(const image& img, unsigned left, unsigned top, unsigned w, unsigned h, unsigned delay_cs) {
+        if (!error.empty() || too_large()) return false;
         if (!gif && !open(img.width, img.height)) return false;
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSE_DO_NOT;
@@ -116,6 +127,7 @@ gif_recording::gif_recording(const font& f, pc::bit7 high_bit)
 gif_recording::~gif_recording() = default;
 
 void gif_recording::add(page_view page, pc::display d, std::uint64_t at_ns) {
+    if (!enc_->error.empty()) return;  // refused already: the rest would be thrown away
     const std::uint64_t at = std::max(cs_of(at_ns), pending_cs_);
     if (have_pending_ && at - pending_cs_ >= min_delay_cs) {
         emit(pending_cs_, at, false);
@@ -138,15 +150,21 @@ void gif_recording::emit(std::uint64_t from_cs, std::uint64_t to_cs, bool final_
     // The blink phase follows the run's clock; each change of phase inside the span is a frame.
     std::vector<std::uint64_t> cuts{from_cs};
     std::vector<bool> visible{(from_cs * ns_per_cs / blink_half_ns) % 2 == 0};
+    const std::uint64_t blink_end = std::min(to_cs, from_cs + max_blink_cs);
     for (std::uint64_t k = from_cs * ns_per_cs / blink_half_ns + 1;; ++k) {
         const std::uint64_t at = cs_of(k * blink_half_ns);
-        if (at >= to_cs) break;
+        if (at >= blink_end) break;
         if (at <= cuts.back()) {  // two changes within one hundredth: the later phase wins
             visible.back() = k % 2 == 0;
             continue;
         }
         cuts.push_back(at);
         visible.push_back(k % 2 == 0);
+    }
+    // Past the blinking time the picture rests in its visible half.
+    if (blink_end < to_cs && !visible.back()) {
+        cuts.push_back(blink_end);
+        visible.push_back(true);
     }
     cuts.push_back(to_cs);
     // The final screen ends visible, so the recording's last frame is the screen's picture.
@@ -205,8 +223,12 @@ void gif_recording::write_staged() {
     std::uint64_t delay = staged_delay_;
     enc_->frame(staged_, left, top, right - left, bottom - top, static_cast<unsigned>(std::min(delay, max_delay_cs)));
     ++frames_;
-    // A hold longer than one delay field can say goes on in frames that change nothing.
-    while (delay > max_delay_cs) {
+    // A hold longer than one delay field can say goes on in frames that change nothing, as few
+    // as the field allows. Each takes at least its control block, image descriptor and a
+    // pixel's data: a hold past the size limit is refused before they are made.
+    constexpr std::uint64_t filler_bytes = 8 + 10 + 4;
+    if (delay > max_delay_cs && enc_->too_large((delay - 1) / max_delay_cs * filler_bytes)) return;
+    while (delay > max_delay_cs && enc_->error.empty()) {
         delay -= max_delay_cs;
         enc_->frame(staged_, 0, 0, 1, 1, static_cast<unsigned>(std::min(delay, max_delay_cs)));
         ++frames_;

@@ -1,6 +1,7 @@
 #include "runtime/host.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace scrfx::rt {
 
@@ -40,7 +41,9 @@ value host::call(entry_point fn, std::span<const value> args) {
     screen_.begin_call();
     fn();
     current_ = outer;
+    const std::exception_ptr failed = std::exchange(failure_, nullptr);
     screen_.end_call();
+    if (failed) std::rethrow_exception(failed);
     switch (f.kind) {
     case frame::result_kind::number: return value(f.number);
     case frame::result_kind::other: return std::move(*f.other);
@@ -107,9 +110,13 @@ std::int16_t host::op_param_int(void* ctx, int n, int i) {
 
 void host::op_return_str(void* ctx, const char* s, std::size_t len) {
     auto* self = static_cast<host*>(ctx);
-    if (!self->current_) return;
-    self->current_->other = value::str(std::string_view(s ? s : "", s ? len : 0));
-    self->current_->kind = frame::result_kind::other;
+    if (!self->current_ || self->failure_) return;
+    try {
+        self->current_->other = value::str(std::string_view(s ? s : "", s ? len : 0));
+        self->current_->kind = frame::result_kind::other;
+    } catch (...) {
+        self->failure_ = std::current_exception();
+    }
 }
 
 void host::op_return_int(void* ctx, std::int64_t v) {

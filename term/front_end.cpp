@@ -50,48 +50,19 @@ void front_end::fit() {
     writer_.invalidate();
     // Sent again with every new picture: a resume takes the terminal, and its title, afresh.
     session_.set_title(title_);
-    hint_row_ = -1;
-    window_cols_ = size.cols;
-    clipped_ = size.rows < SCRFX_PAGE_ROWS || size.cols < SCRFX_PAGE_COLS;
-    if (clipped_) {
-        // As much of the page as fits, from its top-left corner, above a line that says so;
-        // rows past the bottom would otherwise all land on the last one.
-        writer_.set_origin(0, 0);
-        writer_.set_clip(std::min(SCRFX_PAGE_ROWS, size.rows - 1), std::min(SCRFX_PAGE_COLS, size.cols));
-        hint_row_ = size.rows - 1;
-        hint_col_ = 0;
-        note_ = clipped_note(size, caps_.utf8);
-        return;
-    }
-    writer_.set_clip(SCRFX_PAGE_ROWS, SCRFX_PAGE_COLS);
-    // Centred, as the screen of a PC sits in the middle of its monitor.
-    const int top = (size.rows - SCRFX_PAGE_ROWS) / 2;
-    const int left = (size.cols - SCRFX_PAGE_COLS) / 2;
-    writer_.set_origin(top, left);
-    if (top + SCRFX_PAGE_ROWS < size.rows) hint_row_ = top + SCRFX_PAGE_ROWS;
-    hint_col_ = left;
+    const placement p = place_page(size.rows, size.cols);
+    writer_.place(p);
+    clipped_ = p.clipped;
+    hint_row_ = p.line_row;
+    hint_col_ = p.left;
+    window_cols_ = p.line_cols;
+    note_ = p.clipped ? clipped_note(size, caps_.utf8) : std::string();
 }
 
 void front_end::frame_sink::write(std::string_view bytes) {
     f_.out_.write(bytes);
     if (f_.writer_.cleared()) f_.show_hint();
 }
-
-namespace {
-
-// The first `cols` columns of UTF-8 text: a continuation byte takes none.
-std::string first_columns(std::string_view text, int cols) {
-    std::string out;
-    int n = 0;
-    for (const char c : text) {
-        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (starts && n++ == cols) break;
-        out += c;
-    }
-    return out;
-}
-
-}  // namespace
 
 // The line under the picture: in a clipped view the note, and the hint once the picture is
 // held; otherwise the hint alone, centred under the picture. In the terminal's own colours, and
@@ -102,11 +73,8 @@ void front_end::show_hint() {
     if (clipped_ && !hint_.empty()) text += "; " + hint_;
     else if (!clipped_) text = hint_;
     if (text.empty()) return;
-    const int width = clipped_ ? window_cols_ : SCRFX_PAGE_COLS;
-    text = first_columns(text, width);
-    int shown = 0;
-    for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    const int col = clipped_ ? 0 : hint_col_ + (width - shown) / 2;
+    text = first_columns(text, window_cols_);
+    const int col = hint_col_ + (clipped_ ? 0 : (window_cols_ - columns_of(text)) / 2);
     std::string out = "\x1b[0m\x1b[" + std::to_string(hint_row_ + 1) + ";" + std::to_string(col + 1) + "H";
     if (clipped_) out += "\x1b[7m";
     out += text;

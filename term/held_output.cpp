@@ -1,5 +1,7 @@
 #include "term/held_output.hpp"
 
+#include "os/file.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -9,40 +11,10 @@
 
 namespace scrfx::term {
 
-namespace {
-
-// Writes all of `bytes` to fd; the error of the first failure, or 0.
-int write_fully(int fd, std::string_view bytes) noexcept {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-}  // namespace
-
-held_output::~held_output() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 void held_output::open_file() {
-    // Where the user keeps temporary files, as other programs do (tmpfile(3) ignores TMPDIR).
-    const char* dir = std::getenv("TMPDIR");
-    std::string path = dir && *dir ? dir : "/tmp";
-    path += "/scrfx-output-XXXXXX";
-    fd_ = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        // Without a temporary file, memory is still better than losing the output.
-        no_file_ = true;
-        return;
-    }
-    ::unlink(path.c_str());
+    fd_ = os::temporary_file("scrfx-output");
+    // Without a temporary file, memory is still better than losing the output.
+    if (!fd_) no_file_ = true;
 }
 
 void held_output::drop(std::size_t lines, int error) {
@@ -56,10 +28,10 @@ void held_output::spill(std::string_view line) {
     bytes.reserve(line.size() + 1);
     bytes += line;
     bytes += '\n';
-    if (const int error = write_fully(fd_, bytes)) {
+    if (const int error = os::write_all(fd_.get(), bytes)) {
         // Part of the line may be in the file: take it out again, so no line is cut short.
-        (void)!::ftruncate(fd_, static_cast<off_t>(spilled_));
-        (void)!::lseek(fd_, 0, SEEK_END);
+        (void)!::ftruncate(fd_.get(), static_cast<off_t>(spilled_));
+        (void)!::lseek(fd_.get(), 0, SEEK_END);
         return drop(1, error);
     }
     spilled_ += bytes.size();
@@ -68,8 +40,8 @@ void held_output::spill(std::string_view line) {
 
 void held_output::add(std::string_view line) {
     ++lines_;
-    if (fd_ < 0 && !no_file_ && memory_.size() + line.size() + 1 > limit_) open_file();
-    if (fd_ < 0) {
+    if (!fd_ && !no_file_ && memory_.size() + line.size() + 1 > limit_) open_file();
+    if (!fd_) {
         memory_ += line;
         memory_ += '\n';
         return;
@@ -81,14 +53,14 @@ std::optional<std::string> held_output::write_to(std::FILE* out) {
     int out_error = 0;
     if (std::fwrite(memory_.data(), 1, memory_.size(), out) != memory_.size()) out_error = errno;
     memory_.clear();
-    if (fd_ >= 0) {
+    if (fd_) {
         // Lines not yet read back when reading fails are lost; one cut by it is not written.
         std::size_t unread = spilled_lines_;
         std::string part;
-        int read_error = ::lseek(fd_, 0, SEEK_SET) == 0 ? 0 : errno;
+        int read_error = ::lseek(fd_.get(), 0, SEEK_SET) == 0 ? 0 : errno;
         char buf[65536];
         for (std::size_t left = spilled_; left > 0 && out_error == 0 && read_error == 0;) {
-            const ssize_t n = ::read(fd_, buf, std::min(sizeof buf, left));
+            const ssize_t n = ::read(fd_.get(), buf, std::min(sizeof buf, left));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 read_error = n < 0 ? errno : EIO;
@@ -107,8 +79,7 @@ std::optional<std::string> held_output::write_to(std::FILE* out) {
             lost_lines_ += unread;
             if (held_error_ == 0) read_back_error_ = read_error;
         }
-        ::close(fd_);
-        fd_ = -1;
+        fd_.close();
         spilled_ = spilled_lines_ = 0;
     }
     if (std::fflush(out) != 0 && out_error == 0) out_error = errno;

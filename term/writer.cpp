@@ -29,6 +29,38 @@ void write_all(int fd, std::string_view bytes) noexcept {
 
 void fd_sink::write(std::string_view bytes) { write_all(fd_, bytes); }
 
+placement place_page(int window_rows, int window_cols) noexcept {
+    placement p;
+    if (window_rows < SCRFX_PAGE_ROWS || window_cols < SCRFX_PAGE_COLS) {
+        p.clipped = true;
+        p.rows = std::clamp(window_rows - 1, 0, SCRFX_PAGE_ROWS);
+        p.cols = std::clamp(window_cols, 0, SCRFX_PAGE_COLS);
+        p.line_row = window_rows - 1;
+        p.line_cols = window_cols;
+        return p;
+    }
+    p.top = (window_rows - SCRFX_PAGE_ROWS) / 2;
+    p.left = (window_cols - SCRFX_PAGE_COLS) / 2;
+    if (p.top + SCRFX_PAGE_ROWS < window_rows) p.line_row = p.top + SCRFX_PAGE_ROWS;
+    return p;
+}
+
+int columns_of(std::string_view text) noexcept {
+    int n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string first_columns(std::string_view text, int cols) {
+    std::string out;
+    int n = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && n++ == cols) break;
+        out += c;
+    }
+    return out;
+}
+
 frame_writer::frame_writer(colour_options colours, terminal_caps caps)
     : colours_(colours),
       caps_(std::move(caps)),

@@ -2,9 +2,11 @@
 // everything the page shows of it (output, every pause as a frame, the final page, the errors),
 // and the page drawn as the VGA shows it, as RGBA for a canvas. Plain C functions, so the page's
 // JavaScript calls them with numbers and pointers into the module's memory.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,7 +74,7 @@ struct run_record {
     std::uint64_t steps = 0;
 };
 
-run_record* last_run = nullptr;
+std::unique_ptr<run_record> last_run;
 
 void add_error(run_record& r, const script::diagnostic& d) {
     r.errors += d.str();
@@ -147,8 +149,7 @@ extern "C" {
 // the next run. Returns 0 done, 1 syntax errors, 2 a runtime error.
 EMSCRIPTEN_KEEPALIVE int scrfx_web_run(const char* source, std::size_t length, const char* name, int mode, int cp437,
                                        double max_steps) {
-    delete last_run;
-    last_run = new run_record;
+    last_run = std::make_unique<run_record>();
     run_script(*last_run, {source, length}, name, mode, cp437 != 0,
                max_steps > 0 ? static_cast<std::uint64_t>(max_steps) : 0);
     return static_cast<int>(last_run->how);

@@ -382,9 +382,9 @@ bool strictly_fine(frame& fr, const char* as_name) noexcept {
             const std::uint64_t cells = rectangle_cells(fr);
             if (cells != 0 && a.len < 2 * cells) {
                 std::snprintf(description, sizeof description,
-                              "parameter %d (%s) holds %zu bytes; the rectangle's %llu cells take %llu (2 a cell) or "
+                              "parameter %d (%s) holds %llu bytes; the rectangle's %llu cells take %llu (2 a cell) or "
                               "%llu (as the GT saves them)",
-                              n, p.role, a.len, static_cast<unsigned long long>(cells),
+                              n, p.role, static_cast<unsigned long long>(a.len), static_cast<unsigned long long>(cells),
                               static_cast<unsigned long long>(2 * cells), static_cast<unsigned long long>(4 * cells));
                 return raise(as_name, n, description);
             }

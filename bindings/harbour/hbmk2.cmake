@@ -42,6 +42,12 @@ set(SCRFX_HARBOUR_ADDON_DIR ${scrfx_hb_addon_default} CACHE STRING
 # lib directory, which is where CMAKE_INSTALL_LIBDIR lands when installing into Harbour's prefix.
 set(SCRFX_HARBOUR_LIB_DIR ${CMAKE_INSTALL_LIBDIR}/scrfx/harbour CACHE STRING
   "Where the archives of the Harbour binding are installed, relative to the prefix")
+# Harbour's own lib/<platform>/<compiler> (a release laid out as a Harbour installation): hbmk2
+# searches it for every program and warns at a libpaths= naming it, so the .hbc names none.
+set(scrfx_hbc_core_lib OFF)
+if(SCRFX_HARBOUR_LIB_DIR MATCHES "^lib/(win|linux|darwin|bsd|os2|dos)/[A-Za-z0-9]+$")
+  set(scrfx_hbc_core_lib ON)
+endif()
 # The place earlier releases installed scrfx.hbc to, kept for programs built against it.
 set(scrfx_hb_old_dir ${CMAKE_INSTALL_DATADIR}/scrfx/harbour)
 
@@ -57,5 +63,6 @@ install(CODE "
   set(scrfx_hbc_inc_dir [[${SCRFX_HARBOUR_ADDON_DIR}]])
   set(scrfx_hbc_scratch [[${CMAKE_CURRENT_BINARY_DIR}/install]])
   set(scrfx_hbc_extra [[${scrfx_hbc_mingw}]])
+  set(scrfx_hbc_core_lib ${scrfx_hbc_core_lib})
   include([[${CMAKE_CURRENT_SOURCE_DIR}/install_hbc.cmake]])")
 install(FILES ${scrfx_hbx} ${CMAKE_CURRENT_SOURCE_DIR}/scrfx.ch DESTINATION ${SCRFX_HARBOUR_ADDON_DIR})

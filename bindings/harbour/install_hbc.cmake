@@ -23,9 +23,13 @@ foreach(dir IN LISTS scrfx_hbc_dirs)
   endforeach()
   math(EXPR scrfx_hbc_n "${scrfx_hbc_n} + 1")
   set(out "${scrfx_hbc_scratch}/${scrfx_hbc_n}/scrfx.hbc")
+  set(libpaths "libpaths=${lib}\n")
+  if(scrfx_hbc_core_lib)
+    set(libpaths "")
+  endif()
   file(WRITE "${out}"
     "# hbmk2 settings for the scrfx Harbour binding: hbmk2 app.prg scrfx.hbc\n"
-    "libpaths=${lib}\n"
+    "${libpaths}"
     "libs=scrfx_harbour scrfx\n"
     "incpaths=${inc}\n"
     "${scrfx_hbc_extra}\n")

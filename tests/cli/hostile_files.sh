@@ -40,12 +40,61 @@ truncate -s $((65537 * 4004)) many.frames
 expect_refused "a file of 65537 records" "it holds more than 65536 frames" "$scrfx" render many.frames --png out.png
 rm -f many.frames
 
+# Outputs stay bounded: pauses of 0xFFFFFFFF steps of a second would take 6.5 million frames each.
+for _ in 1 2 3; do printf '\377\377\377\377'; head -c 4000 /dev/zero; done > long.frames
+expect_refused "pauses of 136 years" "it would be larger than 64 MiB" \
+  "$scrfx" render long.frames --gif out.gif --step-ns 1000000000
+# A blinking screen held for an hour, and a blinking cell restored at the longest delay.
+printf 'ATT(0, 0, 0, 0, 0x8F, "B")\nIMBOX(1, 1, 1, 1, "X" + CHR(7), 32767)\n' > blink.prg
+timeout 20 "$scrfx" run blink.prg --no-live --quiet --blink --hold 3600 --step-ns 0 --gif out.gif 2> err ||
+  fail "an hour's blinking hold: $(cat err)"
+[ "$(stat -c %s out.gif)" -lt 1000000 ] || fail "an hour's blinking hold made $(stat -c %s out.gif) bytes"
+timeout 20 "$scrfx" run blink.prg --no-live --quiet --blink --step-ns 1000000000 --gif out.gif 2> err ||
+  fail "a blinking restore at delay 32767: $(cat err)"
+[ "$(stat -c %s out.gif)" -lt 1000000 ] || fail "a blinking restore at delay 32767 made $(stat -c %s out.gif) bytes"
+rm -f out.gif
+
 # A recording that comes through a FIFO is drawn as one from a file.
 mkfifo pipe.frames
 cat good.frames > pipe.frames &
 timeout 20 "$scrfx" render pipe.frames --gif out.gif 2> err || fail "a recording through a FIFO: $(cat err)"
 [ -s out.gif ] || fail "a recording through a FIFO made no GIF"
 wait
+
+# Two names for one file: refused with 2 before anything is opened for writing, through links too.
+printf 'font bytes' > font.psf
+cp good.frames keep.frames
+ln -s keep.frames link.frames
+ln keep.frames hard.frames
+printf 'x' > out.png
+# shared DESCRIPTION COMMAND...: exit 2, a message, and every file as it was.
+shared() {
+  local what=$1
+  shift
+  local before
+  before=$(ls -l --time-style=+%s.%N . | grep -v -e " err$" -e "^total" | sort; md5sum font.psf keep.frames two.prg out.png 2>/dev/null)
+  timeout 20 "$@" > /dev/null 2> err
+  local rc=$?
+  [ "$rc" -eq 2 ] || fail "$what: exit $rc, not 2 ($(cat err))"
+  grep -q "are the same file" err || fail "$what: stderr '$(cat err)'"
+  [ "$before" = "$(ls -l --time-style=+%s.%N . | grep -v -e " err$" -e "^total" | sort; md5sum font.psf keep.frames two.prg out.png 2>/dev/null)" ] ||
+    fail "$what: a file changed"
+}
+shared "--png X --gif X --dump X" "$scrfx" run two.prg --no-live --png out.png --gif out.png --dump out.png
+shared "--frames X --dump X" "$scrfx" run two.prg --no-live --frames out.png --dump out.png
+shared "--frames F --font F" "$scrfx" run two.prg --no-live --frames font.psf --font font.psf --png x.png
+shared "the script as the dump" "$scrfx" run two.prg --no-live --dump ./two.prg
+shared "a symlink to the recording" "$scrfx" run two.prg --no-live --frames link.frames --dump keep.frames
+shared "a hard link as the output" "$scrfx" run two.prg --no-live --dump hard.frames --frames keep.frames
+shared "the demo's GIF over its font" "$scrfx" demo --no-live --gif font.psf --font font.psf
+shared "render's GIF over its recording" "$scrfx" render keep.frames --gif hard.frames
+shared "render's picture over its recording" "$scrfx" render keep.frames --png keep.png --gif keep-0002.png
+ln -s keep-0001.png dangling.png
+shared "render's GIF through a dangling link to a picture" "$scrfx" render keep.frames --png keep.png --gif dangling.png
+rm -f dangling.png
+# Outputs that are all thrown away are no conflict.
+timeout 20 "$scrfx" run two.prg --no-live --quiet --dump /dev/null --frames /dev/null 2> err ||
+  fail "two outputs to /dev/null: $(cat err)"
 
 # stopped SIGNAL DESCRIPTION COMMAND...: the command blocks opening a FIFO; the first signal ends
 # it with 128 plus the signal's number.

@@ -164,6 +164,29 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
     EXPECT_EQ(p.o.operands[0], "-");  // standard input, not an option
 }
 
+TEST(Options, ValuesAreTakenUpToTheirBoundAndRefusedPastIt) {
+    const struct {
+        std::string_view option, value;
+        bool accepted;
+        // clang-format off
+    } cases[] = {
+        {"--mode", "0", true},      {"--mode", "255", true},       {"--mode", "256", false},
+        {"--mode", "-1", false},    {"--mode", "65539", false},    // 65539 would wrap to 3
+        {"--hold", "0", true},      {"--hold", "86400", true},     {"--hold", "86400.5", false},
+        {"--hold", "86401", false}, {"--hold", "-0.5", false},     {"--hold", "0.25", true},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const parsed p = parse({"run", "a.prg", c.option, c.value});
+        EXPECT_EQ(p.error.empty(), c.accepted) << c.option << " " << c.value << ": " << p.error;
+        if (!c.accepted) {
+            EXPECT_NE(p.error.find(std::string(c.option) + " needs"), std::string::npos) << p.error;
+        }
+    }
+    EXPECT_EQ(parse({"run", "a.prg", "--mode", "255"}).o.mode, 255u);
+    EXPECT_EQ(parse({"run", "a.prg", "--hold", "86400"}).o.hold_seconds, 86400.0);
+}
+
 TEST(Options, ArgumentsInMessagesShowControlBytesEscaped) {
     // A message is one line, and no escape sequence of a command line reaches the terminal.
     const struct {

@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include <scrfx/scrfx.h>
 
 #include "commands.hpp"
+#include "pc/frames.hpp"
+#include "picture/gif.hpp"
 #include "picture/decode.hpp"
 
 namespace scrfx::cli {
@@ -193,6 +197,42 @@ TEST_F(Pictures, RenderDrawsARecordingAsGifAndPictures) {
     EXPECT_EQ(test::decode_png(test::read_bytes(path("page-0001.png"))).width, 720u);
 }
 
+// --frame: the pictures of some pauses only, numbered as in the whole recording; a GIF of them
+// timed by their own steps.
+TEST_F(Pictures, RenderTakesOnePauseOrARange) {
+    options rec;
+    rec.frames_path = path("run.frames");
+    ASSERT_EQ(run(animated, rec).status, exit_ok);
+    const auto frames = test::read_bytes(rec.frames_path);
+    const std::size_t count = frames.size() / (4 + SCRFX_PAGE_BYTES);
+    ASSERT_GE(count, 5u);
+    options all;
+    all.png_path = path("all.png");
+    ASSERT_EQ(render(rec.frames_path, all).status, exit_ok);
+    options o;
+    o.png_path = path("some.png");
+    o.gif_path = path("some.gif");
+    o.frame_range = std::pair<std::uint64_t, std::uint64_t>(2, 4);
+    ASSERT_EQ(render(rec.frames_path, o).status, exit_ok);
+    EXPECT_EQ(files(), 1 + count + 3 + 1);
+    for (const char* n : {"0002", "0003", "0004"})
+        EXPECT_EQ(test::read_bytes(path((std::string("some-") + n + ".png").c_str())),
+                  test::read_bytes(path((std::string("all-") + n + ".png").c_str())))
+            << n;
+    const auto gif = test::decode_gif(test::read_bytes(o.gif_path));
+    ASSERT_TRUE(gif.ok);
+    EXPECT_EQ(gif.frames.back().screen, test::decode_png(test::read_bytes(path("some-0004.png"))));
+    // A range past the end stops at the last pause.
+    options tail;
+    tail.png_path = path("tail.png");
+    tail.frame_range = std::pair<std::uint64_t, std::uint64_t>(count, count + 100);
+    ASSERT_EQ(render(rec.frames_path, tail).status, exit_ok);
+    char last[32];
+    std::snprintf(last, sizeof last, "tail-%04zu.png", count);
+    EXPECT_EQ(test::read_bytes(path(last)), test::read_bytes(path((std::string("all") + (last + 4)).c_str())));
+    EXPECT_EQ(files(), 1 + count + 3 + 1 + 1);
+}
+
 TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
     const std::string odd = path("odd.frames");
     std::FILE* f = std::fopen(odd.c_str(), "wb");
@@ -226,6 +266,24 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
     options nothing;
     EXPECT_EQ(render(odd, nothing).status, exit_usage);
     EXPECT_EQ(files(), 2u) << "no picture was made";
+}
+
+// The limits the documents state are the ones the code keeps.
+TEST(PictureLimits, TheDocumentsStateTheLimitsOfTheCode) {
+    const std::string mib = std::to_string(picture::gif_recording::max_bytes >> 20) + " MiB";
+    const std::string blink = std::to_string(picture::gif_recording::max_blink_cs / 100) + " s";
+    const std::string records = std::to_string(pc::max_frame_records);
+    const std::string spaced = records.substr(0, records.size() - 3) + " " + records.substr(records.size() - 3);
+    for (const char* doc : {"/docs/pictures.md", "/cli/scrfx.1"}) {
+        SCOPED_TRACE(doc);
+        std::ifstream in(std::string(SCRFX_SOURCE_DIR) + doc);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string t = text.str();
+        EXPECT_NE(t.find(mib), std::string::npos) << mib;
+        EXPECT_NE(t.find(blink), std::string::npos) << blink;
+        EXPECT_TRUE(t.find(records) != std::string::npos || t.find(spaced) != std::string::npos) << records;
+    }
 }
 
 TEST_F(Pictures, ARuntimeErrorKeepsTheScreenAsItStoodThen) {

@@ -7,13 +7,15 @@
 # CONFIG: colour (25x80, mode 3), mono (a GT without colour: mode 7), rows24 (a 24-row GT: the
 # last row is dropped), large (50x132: the page is the top-left 80x25, the rest stays blank),
 # percell (cells written through the GT driver's own function), unrecorded (no pauses recorded,
-# so animations at delay 0 are drawn at once; frames are not compared).
+# so animations at delay 0 are drawn at once; frames are not compared), compatoff (SAVESCREEN in
+# the GT's own form, which IMBOX restores as well; the animations case is left out, as it
+# restores a saved page into a rectangle of another size, which only the 2-byte form reads).
 set -uo pipefail
 driver=$1 scrfx=$2 cases=$3 work=$4 config=$5
 rm -rf "$work"
 mkdir -p "$work"
 
-size=(25 80) how="" mode=() bytes=4000 frames=1
+size=(25 80) how="" mode=() bytes=4000 frames=1 skip=""
 case $config in
   colour) ;;
   mono) mode=(--mode 7) ;;
@@ -21,6 +23,7 @@ case $config in
   large) size=(50 132) ;;
   percell) how=percell ;;
   unrecorded) how=unrecorded frames=0 ;;
+  compatoff) how=compatoff skip=animations ;;
   *) echo "differential: unknown configuration $config" >&2; exit 2 ;;
 esac
 
@@ -28,6 +31,7 @@ failures=0
 fail() { echo "FAIL $case ($config): $*"; failures=$((failures + 1)); }
 while read -r case; do
   [ -n "$case" ] || continue
+  [ "$case" != "$skip" ] || continue
   if ! "$driver" "$case" "$work" "${size[@]}" $how </dev/null >"$work/$case.stdout" 2>"$work/$case.err"; then
     fail "the Harbour driver failed: $(cat "$work/$case.err")"
     continue

@@ -3,12 +3,13 @@
 // DIR/CASE.frames (as scrfx run --frames), and whether the GT's cells beyond that area kept
 // their blanks to DIR/CASE.outside.
 //
-//   driver CASE DIR [ROWS COLS] [percell|unrecorded]
+//   driver CASE DIR [ROWS COLS] [percell|unrecorded|compatoff]
 //
 // ROWS x COLS is the GT's size (default 25 x 80); percell makes the GT's cell writes pass
 // through a function of its own, so the binding must write cell by cell through the driver;
 // unrecorded records no pauses (and writes no .frames), so animations at delay 0 may be drawn
-// at once, as in a program that does not record.
+// at once, as in a program that does not record; compatoff runs the case with
+// HB_GTI_COMPATBUFFER off, as GTTRM starts, so SAVESCREEN gives the GT's own 4 bytes a cell.
 #include "hbgtinfo.ch"
 #include "hbclass.ch"
 
@@ -19,7 +20,7 @@ PROCEDURE Main( cCase, cDir, cRows, cCols, cHow )
    LOCAL nCols := iif( Empty( cCols ), 80, Val( cCols ) )
 
    IF Empty( cCase ) .OR. Empty( cDir )
-      OutErr( "usage: driver CASE DIR [ROWS COLS] [percell|unrecorded]" + hb_eol() )
+      OutErr( "usage: driver CASE DIR [ROWS COLS] [percell|unrecorded|compatoff]" + hb_eol() )
       ErrorLevel( 2 )
       RETURN
    ENDIF
@@ -30,6 +31,7 @@ PROCEDURE Main( cCase, cDir, cRows, cCols, cHow )
       PERCELL()
    ENDIF
    SCRFX_STEPNS( 0 )
+   hb_gtInfo( HB_GTI_COMPATBUFFER, !( hb_defaultValue( cHow, "" ) == "compatoff" ) )
 
    s_hOut := FCreate( cDir + "/" + cCase + ".out" )
    IF !( hb_defaultValue( cHow, "" ) == "unrecorded" )
@@ -48,6 +50,7 @@ PROCEDURE Main( cCase, cDir, cRows, cCols, cHow )
       ErrorLevel( 3 )
    ENDIF
    FClose( s_hOut )
+   hb_gtInfo( HB_GTI_COMPATBUFFER, .T. )
    hb_MemoWrit( cDir + "/" + cCase + ".dump", SaveScreen( 0, 0, Min( nRows, 25 ) - 1, 79 ) )
    hb_MemoWrit( cDir + "/" + cCase + ".outside", iif( OutsideBlank( nRows, nCols ), "blank", "written" ) )
    RETURN

@@ -17,6 +17,11 @@ PROCEDURE Main()
    Expect( "the library's XBXX draws", SaveScreen( 3, 3, 3, 3 ) == "+" + Chr( 0x1F ) )
    Expect( "SCRFX_PRNT is the library's PRNT", SCRFX_PRNT( 4, 4, "ab", 0x1E ) == 3 .AND. ;
       SaveScreen( 4, 4, 4, 5 ) == "a" + Chr( 0x1E ) + "b" + Chr( 0x1E ) )
+   Expect( "each SCRFX_ name is its function", SCRFX_ATT( 6, 0, 6, 3, 0x2E, "#" ) == 3 .AND. ;
+      SaveScreen( 6, 3, 6, 3 ) == "#" + Chr( 0x2E ) .AND. SCRFX_BXX( 8, 0, 10, 5, 0x1F ) == 3 .AND. ;
+      SCRFX_XBXX( 12, 0, 14, 5, 0x1F, 0, 7, NIL, 0 ) == 3 .AND. ;
+      SCRFX_IMBOX( 16, 0, 16, 0, "Z" + Chr( 0x4F ), 0 ) == 3 .AND. SaveScreen( 16, 0, 16, 0 ) == "Z" + Chr( 0x4F ) .AND. ;
+      SCRFX_TAKEOUT( "a;b", ";", 2 ) == "b" .AND. SCRFX_BIGELEM( { "abc", "de" } ) == 3 )
    ErrorLevel( iif( s_nFailures == 0, 0, 1 ) )
    RETURN
 

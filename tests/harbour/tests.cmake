@@ -3,10 +3,13 @@
 set(SCRFX_HARBOUR_TEST_NAMES
   harbour.differential.colour harbour.differential.mono harbour.differential.rows24
   harbour.differential.large harbour.differential.percell harbour.differential.unrecorded
+  harbour.differential.compatoff
   harbour.cells harbour.pacing harbour.pacing.default harbour.threads harbour.random.page
-  harbour.random.small harbour.random.large harbour.own_prnt harbour.porting harbour.porting.strictenv
+  harbour.random.small harbour.random.large harbour.random.mixed harbour.own_prnt harbour.porting harbour.porting.strictenv
   harbour.pacing.huge harbour.install harbour.found_by_name
-  harbour.docs harbour.docs.readme harbour.docs.stale harbour.tmux_demo)
+  harbour.docs harbour.docs.functions harbour.docs.readme harbour.docs.stale harbour.tmux_demo)
+# scrfx.hbp, built and installed by hbmk2 alone.
+list(APPEND SCRFX_HARBOUR_TEST_NAMES harbour.hbp)
 
 if(NOT TARGET scrfx_harbour)
   foreach(t IN LISTS SCRFX_HARBOUR_TEST_NAMES)
@@ -53,7 +56,7 @@ scrfx_harbour_program(demo_trm GT trm SOURCES ${PROJECT_SOURCE_DIR}/examples/har
 get_property(hb_programs GLOBAL PROPERTY SCRFX_HARBOUR_PROGRAMS)
 add_custom_target(scrfx_harbour_tests ALL DEPENDS ${hb_programs})
 
-foreach(config colour mono rows24 large percell unrecorded)
+foreach(config colour mono rows24 large percell unrecorded compatoff)
   set(driver ${hb_dir}/driver_colour)
   if(config STREQUAL "mono")
     set(driver ${hb_dir}/driver_mono)
@@ -77,12 +80,13 @@ add_test(NAME harbour.threads COMMAND ${hb_dir}/threads)
 add_test(NAME harbour.random.page COMMAND ${hb_dir}/random 25 80 percell)
 add_test(NAME harbour.random.small COMMAND ${hb_dir}/random 10 40)
 add_test(NAME harbour.random.large COMMAND ${hb_dir}/random 30 100)
+add_test(NAME harbour.random.mixed COMMAND ${hb_dir}/random 25 80 mixed)
 add_test(NAME harbour.own_prnt COMMAND ${hb_dir}/own_prnt)
 add_test(NAME harbour.porting COMMAND ${hb_dir}/porting)
 add_test(NAME harbour.porting.strictenv COMMAND ${hb_dir}/porting strictenv)
 set_tests_properties(harbour.porting.strictenv PROPERTIES ENVIRONMENT SCRFX_STRICT=1)
 set_tests_properties(harbour.own_prnt harbour.porting harbour.porting.strictenv harbour.cells harbour.pacing harbour.pacing.default harbour.pacing.huge harbour.threads
-  harbour.random.page harbour.random.small harbour.random.large PROPERTIES TIMEOUT 60 LABELS harbour)
+  harbour.random.page harbour.random.small harbour.random.large harbour.random.mixed PROPERTIES TIMEOUT 60 LABELS harbour)
 
 # The installed binding: examples/harbour/demo.prg built with nothing but the installed scrfx.hbc,
 # its final screen equal to the script demo's; then in a real terminal under GTTRM.
@@ -109,14 +113,25 @@ endif()
 add_test(NAME harbour.docs
   COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/docs/harbour.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs)
+# Every Harbour function of the binding (scrfx.hbx, made from its sources) is in the reference.
+add_test(NAME harbour.docs.functions
+  COMMAND bash -c [[missing=$(sed -n 's/^DYNAMIC //p' "$0" | while read -r f; do grep -q "\b$f\b" "$1" || echo "$f"; done)
+    [ -z "$missing" ] || { echo "docs/harbour.md does not name: $missing"; exit 1; }; echo "ok: docs/harbour.md names every function of $0"]]
+    ${PROJECT_BINARY_DIR}/harbour/scrfx.hbx ${PROJECT_SOURCE_DIR}/docs/harbour.md)
 add_test(NAME harbour.docs.readme
   COMMAND bash ${hb_src}/doc_examples.sh ${PROJECT_SOURCE_DIR}/README.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs_readme)
 add_test(NAME harbour.docs.stale
   COMMAND bash ${hb_src}/doc_examples.sh ${hb_src}/stale_doc.md ${HARBOUR_HBMK2} ${hb_hbc}
     ${hb_src} ${hb_dir}/docs_stale)
-set_tests_properties(harbour.docs harbour.docs.readme harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
+set_tests_properties(harbour.docs harbour.docs.functions harbour.docs.readme harbour.docs.stale PROPERTIES TIMEOUT 180 LABELS harbour)
 set_tests_properties(harbour.docs.stale PROPERTIES
   PASS_REGULAR_EXPRESSION "the output shown after example 1 .stale.prg. is not what it gives")
 add_test(NAME harbour.tmux_demo COMMAND bash ${hb_src}/tmux_demo.sh ${hb_dir}/demo_trm)
 set_tests_properties(harbour.tmux_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS harbour)
+
+# scrfx.hbp with nothing but a copy of this Harbour: built, installed into it, and used by name.
+get_filename_component(hb_prefix ${HARBOUR_INCLUDE_DIR} DIRECTORY)
+add_test(NAME harbour.hbp COMMAND bash ${hb_src}/hbp.sh ${PROJECT_SOURCE_DIR} ${hb_prefix} $<TARGET_FILE:scrfx_cli>
+  ${hb_dir}/hbp)
+set_tests_properties(harbour.hbp PROPERTIES TIMEOUT 180 LABELS harbour)

@@ -56,6 +56,14 @@ PROCEDURE Main()
    lOk := PacingLetsGo() .AND. lOk
    lOk := StringsHeld() .AND. lOk
    lOk := RecordingsFreed() .AND. lOk
+
+   // A thread left pacing a call of some 1000 years: collecting meanwhile, and ending the
+   // program, end it (the test's timeout would see a hang).
+   SCRFX_STEPNS( 10 ^ 12 )
+   hb_threadStart( {|| IMBOX( 0, 0, 0, 1, SaveScreen( 0, 0, 0, 1 ), 32767 ) } )
+   hb_idleSleep( 0.1 )
+   hb_gcAll( .T. )
+   OutStd( "ok a collection while a thread paces at 10^12 ns a step" + hb_eol() )
    ErrorLevel( iif( lOk, 0, 1 ) )
    RETURN
 

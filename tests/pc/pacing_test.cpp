@@ -69,6 +69,35 @@ TEST(Pacing, HugeStepLengthsSaturateAndACancelEndsTheWait) {
     EXPECT_EQ(r.screen.pacing_sleeps(), 0u);
 }
 
+TEST(Pacing, AStepLengthOfHalfTheRangeSaturatesInOnePauseAndAcrossTwo) {
+    // 2 x 2^63 and 2^63 + 2^63 are both 0 once wrapped: no wait at all instead of the longest.
+    volatile std::sig_atomic_t stop = 1;
+    const std::uint64_t half = UINT64_C(1) << 63;
+    const struct { std::vector<std::uint32_t> pauses; } cases[] = {{{2}}, {{1, 1}}};
+    for (const auto& c : cases) {
+        pc::adapter a;
+        a.set_cancel_flag(&stop);
+        a.set_step_ns(half);
+        a.begin_call();
+        for (const std::uint32_t steps : c.pauses) a.pause(steps);
+        EXPECT_EQ(a.paced_ns(), UINT64_MAX) << c.pauses.size() << " pauses";
+        a.end_call();
+    }
+}
+
+TEST(Pacing, PacingSwitchedOnDuringACallCountsFromItsFirstPacedPause) {
+    // The call began unpaced, so it has no start time; a pause of no steps does not give it
+    // one, and the first paced pause still waits its steps.
+    pc::adapter a;
+    a.begin_call();
+    a.pause(0);
+    a.set_step_ns(1'000'000);
+    a.pause(5);
+    EXPECT_EQ(a.paced_ns(), 5'000'000u);
+    EXPECT_GT(a.pacing_sleeps(), 0u);
+    a.end_call();
+}
+
 TEST(Pacing, APauseOutsideACallIsPacedOnItsOwn) {
     pc::adapter a;
     a.set_step_ns(1);

@@ -562,6 +562,44 @@ TEST(Gif, AHoldPastTheDelayFieldGoesOnInFramesThatChangeNothing) {
     EXPECT_EQ(m.frames[0].screen, m.frames[1].screen);
 }
 
+// The bounds of a recording: blinking over a long hold stops, and a recording that would pass
+// the size limit is refused with its bytes never made.
+TEST(Gif, BlinkingStopsPastItsTimeAndALongHoldPastTheLimitIsRefused) {
+    page p = blank_page();
+    put(p, 12, 40, 'X', 0x9F);
+    const image shown = render(p, {pc::display::colour, pc::bit7::blink, true});
+    {
+        gif_recording g(test_font(), pc::bit7::blink);
+        g.add(p, pc::display::colour, 0);
+        const test::gif_movie m = finish_gif(g, 0, 3'600'000 * ms);  // --hold 3600
+        ASSERT_TRUE(m.ok);
+        // 60 s of halves of 267 ms, then the shown half for the rest of the hour.
+        EXPECT_LE(m.frames.size(), gif_recording::max_blink_cs / 26 + 60);
+        EXPECT_GE(m.frames.size(), gif_recording::max_blink_cs / 27);
+        EXPECT_EQ(m.total_delay_cs(), 360'000);
+        EXPECT_EQ(m.frames.back().screen, as_rgb(shown));
+        std::uint64_t at = 0;
+        for (const auto& f : m.frames) {
+            if (f.screen != as_rgb(shown)) {
+                EXPECT_LT(at, gif_recording::max_blink_cs) << "hidden after blinking ended";
+            }
+            at += static_cast<std::uint64_t>(f.delay_cs);
+        }
+    }
+    {
+        // A pause of 0xFFFFFFFF steps of a second: 136 years, 6.5 million frames of 655 s.
+        gif_recording g(test_font(), pc::bit7::bright_background);
+        g.add(blank_page(), pc::display::colour, 0);
+        g.add(p, pc::display::colour, std::uint64_t{0xFFFFFFFF} * 1'000'000'000);
+        std::vector<std::uint8_t> bytes;
+        const auto err = g.finish(std::uint64_t{0xFFFFFFFF} * 1'000'000'000, 0, bytes);
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find("larger than 64 MiB"), std::string::npos) << *err;
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_LT(g.frames(), 10u) << "the frames of the pause were made before it was refused";
+    }
+}
+
 TEST(FrameClock, TheLiveViewsRule) {
     frame_clock c(250'000);                // 64 steps make 16 ms
     EXPECT_EQ(c.pause(0), std::nullopt);   // no steps, no time: never worth a frame

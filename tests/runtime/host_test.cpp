@@ -221,6 +221,27 @@ void returns_int_then_none() noexcept {
     host_return_none();
 }
 
+TEST(HostParameters, TypeOfParameterZeroIsTheCountTheLibraryGivesItself) {
+    // A host whose param_type would answer 0 wrongly, and that counts what it is asked: the
+    // host is told n = 0 is never asked.
+    static int type_questions = 0, zero_questions = 0;
+    scrfx_host_ops ops{};
+    ops.param_count = [](void*) { return 3; };
+    ops.param_type = [](void*, int n) {
+        ++type_questions;
+        if (n == 0) ++zero_questions;
+        return n == 0 ? 99 : SCRFX_TYPE_NUMERIC;
+    };
+    rig r;  // its own binding is put back after
+    scrfx_bind(&ops, r.screen.ops());
+    const int zero = host_param_type(0), first = host_param_type(1);
+    scrfx_bind(r.host.ops(), r.screen.ops());
+    EXPECT_EQ(zero, 3);
+    EXPECT_EQ(first, SCRFX_TYPE_NUMERIC);
+    EXPECT_EQ(zero_questions, 0);
+    EXPECT_EQ(type_questions, 1);
+}
+
 TEST(HostResult, StartsAsNilAndKeepsTheLastResult) {
     rig r;
     EXPECT_TRUE(r.host.call(&returns_nothing, {}).is_nil());

@@ -76,3 +76,18 @@ set_tests_properties(cli.full_stdout PROPERTIES LABELS script TIMEOUT 60)
 # Signals stop the statement that was running, the last one too, and keep the printed lines.
 add_test(NAME cli.signals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/signals.sh $<TARGET_FILE:scrfx_cli>)
 set_tests_properties(cli.signals PROPERTIES LABELS script TIMEOUT 90)
+
+# Recordings looked at: play needs a terminal; --frame picks pauses of render; --cast fails
+# before the script runs when its file cannot be written.
+set(render_hint "\\(try 'scrfx render --help'\\)\n$")
+scrfx_cli_test(play_without_terminal 2 ERR "^scrfx: play needs a terminal to play in, and standard output is not one\n$"
+  play frames.frames)
+scrfx_cli_test(play_bad_recording 1 ERR "^scrfx: cannot read frames from frames.prg: .*is it a --frames file\\?\n$"
+  play frames.prg)
+scrfx_cli_test(frame_zero 2 ERR "^scrfx: --frame needs a pause number N or a range A-B, counted from 1, not '0' ${render_hint}"
+  render frames.frames --frame 0 --png x.png)
+scrfx_cli_test(frame_reversed 2 ERR "^scrfx: --frame needs .* not '3-2' ${render_hint}" render frames.frames --frame 3-2 --png x.png)
+scrfx_cli_test(frame_past_the_end 1 ERR "^scrfx: frames.frames holds [0-9]+ pauses, so there is no pause 99999\n$"
+  render frames.frames --frame 99999 --cast /dev/null)
+scrfx_cli_test(cast_unwritable 1 ERR "^scrfx: cannot write asciicast to /nonexistent/dir/x.cast: No such file or directory\n$"
+  run print_formats.prg --cast /nonexistent/dir/x.cast)

@@ -486,5 +486,35 @@ TEST(FrontEnd, AWindowSmallerThanThePageShowsItsTopLeftPartWithANote) {
     EXPECT_EQ(big.text().find("window"), std::string::npos);
 }
 
+TEST(FrontEnd, AWindowShortOfThePageInEitherDirectionIsClipped) {
+    const struct {
+        unsigned short rows, cols;
+        bool clipped;
+    } cases[] = {{30, 79, true}, {24, 100, true}, {25, 80, false}, {30, 100, false}};
+    for (const auto& c : cases) {
+        const outcome o = run_in_pty([&c] {
+            winsize ws{};
+            ws.ws_row = c.rows;
+            ws.ws_col = c.cols;
+            ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &ws);
+            test::rig r;
+            live_options opts;
+            opts.no_wait = true;
+            front_end view(r.screen, opts, STDOUT_FILENO, STDIN_FILENO);
+            r.call("PRNT", {test::num(0), test::num(0), test::str("top left"), test::num(0x1F)});
+            view.finish();
+            return 0;
+        });
+        const std::string note =
+            "80×25 screen in a " + std::to_string(c.cols) + "×" + std::to_string(c.rows) + " window";
+        EXPECT_EQ(o.bytes.find(note) != std::string::npos, c.clipped) << c.cols << "x" << c.rows;
+        // Clipped, the page's corner is the window's; otherwise the page is centred.
+        test::vt t(c.rows, c.cols);
+        t.feed(o.bytes);
+        const int top = c.clipped ? 0 : (c.rows - 25) / 2, left = c.clipped ? 0 : (c.cols - 80) / 2;
+        EXPECT_EQ(t.at(top, left).glyph, "t") << c.cols << "x" << c.rows;
+    }
+}
+
 }  // namespace
 }  // namespace scrfx::term

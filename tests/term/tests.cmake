@@ -30,3 +30,8 @@ add_test(NAME term.tmux_terminals
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_terminals.sh $<TARGET_FILE:scrfx_cli>)
 set_tests_properties(term.tmux_terminals PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS term
   ENVIRONMENT_MODIFICATION COLORTERM=unset:)
+
+# scrfx play: start, pause, step, speed, the ends, quit; the terminal after.
+add_test(NAME term.tmux_play COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_play.sh $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(term.tmux_play PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS term
+  ENVIRONMENT_MODIFICATION COLORTERM=unset:)

@@ -99,17 +99,33 @@ modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
 echo "ok: a second SIGTERM during a held-up restore left the terminal whole"
 
 # 6. The temporary file that holds the printed lines fills up (here a file size limit stands for a
-#    full /tmp): the message says how many lines were lost and why, not that the terminal failed.
+#    full /tmp, and its SIGXFSZ is left as the shell has it): the message says how many lines were
+#    lost and why, not that the terminal failed.
 {
   echo 's := REPLICATE("x", 9999)'
   for k in $(seq 300); do echo "? s"; done
 } > "$work/big.prg"
-printf '#!/usr/bin/env bash\ntrap "" XFSZ\nulimit -f 1024\nexec "$@"\n' > "$work/limited"
+printf '#!/usr/bin/env bash\nulimit -f 1024\nexec "$@"\n' > "$work/limited"
 run_in_pane "bash $work/limited $scrfx run $work/big.prg --no-wait"
 shell_is_back "rc=1"
 tm capture-pane -t t -p -J | grep -qE "^scrfx: [0-9]+ of the 300 lines the script printed were lost: .*\(File too large\)$" ||
   fail "no message naming the lost lines and the reason"
 echo "ok: a full temporary file lost lines and said how many and why"
+
+# 6b. Signals whose default ends the process: the terminal is given back first, modes and all,
+#     and the shell sees the signal in the exit status.
+for sig in USR1 ALRM; do
+  run_in_pane "$scrfx run $work/hup.prg --step-ns 1000000"
+  wait_for_state '#{alternate_on}' 1
+  sleep 0.3
+  kill -s "$sig" "$(cat "$work/pid")"
+  shell_is_back "rc=$((128 + $(kill -l "$sig")))"
+  tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(echo|icanon)' | tr '\n' ' '; echo" Enter
+  wait_for_text "echo"
+  modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
+  [ "$modes" = "icanon echo" ] || fail "SIG$sig left the terminal modes as '$modes'"
+done
+echo "ok: SIGUSR1 and SIGALRM gave the terminal back before they ended the run"
 
 # 7. A window smaller than the page: the live view shows its top-left part, cut at the edges
 #    rather than wrapped, above a line that says so.

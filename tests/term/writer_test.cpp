@@ -372,6 +372,26 @@ TEST(Writer, AClipSendsOnlyTheCellsInside) {
     EXPECT_NE(std::string(w.render(p.view())).find("\x1b[2J"), std::string::npos) << "a wider clip repaints";
 }
 
+TEST(Placement, CentredOrTheTopLeftPartAboveALine) {
+    const struct {
+        int rows, cols;
+        placement want;
+    } cases[] = {
+        {25, 80, {0, 0, 25, 80, -1, 80, false}}, {30, 100, {2, 10, 25, 80, 27, 80, false}},
+        {26, 81, {0, 0, 25, 80, 25, 80, false}}, {20, 70, {0, 0, 19, 70, 19, 70, true}},
+        {40, 60, {0, 0, 25, 60, 39, 60, true}},  {1, 10, {0, 0, 0, 10, 0, 10, true}},
+    };
+    for (const auto& c : cases) {
+        const placement p = place_page(c.rows, c.cols);
+        EXPECT_EQ(std::tie(p.top, p.left, p.rows, p.cols, p.line_row, p.line_cols, p.clipped),
+                  std::tie(c.want.top, c.want.left, c.want.rows, c.want.cols, c.want.line_row, c.want.line_cols,
+                           c.want.clipped))
+            << c.cols << "x" << c.rows;
+    }
+    EXPECT_EQ(first_columns("80×25 screen", 3), "80×");
+    EXPECT_EQ(columns_of("80×25"), 5);
+}
+
 // Pacing: frames follow paced time (steps x step length), never the wall clock.
 struct paced : ::testing::Test {
     pc::adapter screen;

@@ -68,6 +68,7 @@ if(TARGET scrfx_harbour)
   win_harbour_program(pacing nul SOURCES ${hb_src_rel}/pacing.prg ${hb_src_rel}/helpers.c)
   win_harbour_program(threads nul FLAGS -mt SOURCES ${hb_src_rel}/threads.prg ${hb_src_rel}/helpers.c)
   win_harbour_program(random nul SOURCES ${hb_src_rel}/random.prg ${hb_src_rel}/helpers.c)
+  win_harbour_program(porting nul SOURCES ${hb_src_rel}/porting.prg ${hb_src_rel}/helpers.c)
   get_property(hb_programs GLOBAL PROPERTY SCRFX_WIN_HARBOUR_PROGRAMS)
   add_custom_target(scrfx_windows_harbour_tests ALL DEPENDS ${hb_programs})
   list(APPEND win_programs ${hb_programs})
@@ -88,7 +89,7 @@ if(TARGET scrfx_harbour)
   # config driver [wrapper]: the configurations of the Linux tests that mean the same here, and
   # the colour one again on each Windows screen driver.
   set(differentials
-    "colour nul" "mono std" "rows24 nul" "large nul" "percell nul" "unrecorded nul" "colour win" "colour wvt xvfb")
+    "colour nul" "mono std" "rows24 nul" "large nul" "percell nul" "unrecorded nul" "compatoff nul" "colour win" "colour wvt xvfb")
   foreach(d IN LISTS differentials)
     separate_arguments(d UNIX_COMMAND "${d}")
     list(GET d 0 config)
@@ -111,12 +112,25 @@ if(TARGET scrfx_harbour)
   add_test(NAME windows.harbour.cells COMMAND ${wine_sh} ${hb_dir}/cells.exe)
   add_test(NAME windows.harbour.threads COMMAND ${wine_sh} ${hb_dir}/threads.exe)
   add_test(NAME windows.harbour.random COMMAND ${wine_sh} ${hb_dir}/random.exe 25 80 percell)
+  add_test(NAME windows.harbour.porting COMMAND ${wine_sh} ${hb_dir}/porting.exe)
+  add_test(NAME windows.harbour.porting.strictenv COMMAND ${wine_sh} ${hb_dir}/porting.exe strictenv)
+  set_tests_properties(windows.harbour.porting.strictenv PROPERTIES ENVIRONMENT SCRFX_STRICT=1)
   # Pacing on Wine's clock and timers, which are not Windows': the same generous checks as on
   # Linux, alone on the machine.
   add_test(NAME windows.harbour.pacing COMMAND ${wine_sh} ${hb_dir}/pacing.exe 123456)
   set_tests_properties(windows.harbour.pacing PROPERTIES ENVIRONMENT SCRFX_STEP_NS=123456 RUN_SERIAL ON)
   set_tests_properties(windows.harbour.cells windows.harbour.threads windows.harbour.random windows.harbour.pacing
+    windows.harbour.porting windows.harbour.porting.strictenv
     PROPERTIES TIMEOUT 120 LABELS "windows;harbour")
+
+  # The release zip unpacked into a copy of this Harbour, and a program built against it alone.
+  get_filename_component(win_harbour_prefix ${HARBOUR_INCLUDE_DIR} DIRECTORY)
+  add_test(NAME windows.release COMMAND bash ${win_src}/release.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+    ${win_harbour_prefix} ${wine_sh} ${SCRFX_NATIVE_SCRFX} ${win_dir}/release)
+  # scrfx.hbp with the cross hbmk2 alone, installed into a copy of this Harbour and used by name.
+  add_test(NAME windows.hbp COMMAND bash ${PROJECT_SOURCE_DIR}/tests/harbour/hbp.sh ${PROJECT_SOURCE_DIR}
+    ${win_harbour_prefix} ${SCRFX_NATIVE_SCRFX} ${win_dir}/hbp ${wine_sh})
+  set_tests_properties(windows.release windows.hbp PROPERTIES TIMEOUT 180 LABELS "windows;harbour")
 else()
   add_test(NAME windows.harbour COMMAND sh -c "echo 'no Harbour for Windows: configure with HARBOUR_ROOT=PREFIX of scripts/install-harbour --win64'; exit 77")
   set_tests_properties(windows.harbour PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10 LABELS windows)

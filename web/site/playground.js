@@ -306,7 +306,12 @@
   function on_result(data) {
     clearInterval(run_timer);
     if (worker) worker.current = 0;
-    if (data.failure) return fail(`the run stopped: ${data.failure}`);
+    if (data.failure) {
+      // A module that failed may not run again: the next run starts a fresh worker.
+      worker.terminate();
+      worker = null;
+      return fail(`the run stopped: ${data.failure}`);
+    }
     const r = data.result;
     if (r.status === 'syntax error') {
       player.result = r;
@@ -511,6 +516,8 @@
     fill_examples();
     if (params.run) {
       editor.value = new TextDecoder().decode(params.run);
+      const same = (self.scrfx_examples || []).find((x) => x.text === editor.value);
+      $('examples').value = same ? same.name : '';
     } else {
       const demo = (self.scrfx_examples || []).find((x) => x.name === 'demo.prg');
       if (demo) editor.value = demo.text;

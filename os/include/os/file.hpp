@@ -47,6 +47,10 @@ private:
     int fd_ = -1;
 };
 
+// A new file of no name in $TMPDIR (else /tmp), for what is held a while and then read back:
+// removed once closed, whatever happens. An invalid file and errno set on failure.
+file temporary_file(const char* prefix);
+
 // Writes all of `bytes` to fd; 0, or the errno of the failure.
 int write_all(int fd, std::span<const std::uint8_t> bytes) noexcept;
 int write_all(int fd, std::string_view bytes) noexcept;

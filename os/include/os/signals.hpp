@@ -4,9 +4,9 @@
 //   process by that signal;
 // - SIGPIPE and SIGXFSZ are ignored: the write they would have cut short fails with EPIPE or
 //   EFBIG instead, and the command reports it like any other failed write;
-// - every other signal whose default action ends the process gives the terminal back first (the
-//   terminal hooks) and then takes that default action, so the exit status names it;
-// - with terminal hooks set, SIGTSTP and SIGCONT give the terminal back and take it again, and
+// - with terminal hooks set (the live view owns the terminal), every other signal whose default
+//   action ends the process gives the terminal back first and then takes that default action, so
+//   the exit status names it; SIGTSTP and SIGCONT give the terminal back and take it again, and
 //   SIGWINCH is passed on.
 // Handlers run without SA_RESTART: an open() of a FIFO or a read that blocks returns EINTR, and
 // os::file gives up when a stop was asked for. A signal ignored when the scope began (nohup, a

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <exception>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <scrfx/scrfx.h>
@@ -92,11 +94,14 @@ public:
         clock_started_ = step_ns_ != 0;
         if (clock_started_) call_start_ = std::chrono::steady_clock::now();
     }
+    // Throws what an observer threw at a pause of the call, now that the library has returned.
     void end_call() {
         if (call_depth_ != 0) --call_depth_;
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
         for (observer* o : observers_) o->on_call_end(*this);
     }
-    // The library's pause signal.
+    // The library's pause signal. Through ops() an observer's exception is kept for end_call
+    // instead, and the rest of the call neither shows nor waits.
     void pause(std::uint32_t steps);
 
     const scrfx_screen_ops* ops() const noexcept { return &ops_; }
@@ -127,6 +132,7 @@ private:
     std::uint64_t pacing_sleeps_ = 0;
     unsigned call_depth_ = 0;
     std::vector<observer*> observers_;
+    std::exception_ptr failure_;  // thrown at a pause the library called, kept for end_call
     bool keep_zero_pauses_ = false;
     scrfx_screen_ops ops_{};
 };

@@ -44,6 +44,14 @@ public:
     // Delays are whole hundredths of a second; browsers show anything under two as ten, so a
     // picture that would show for less is replaced by the next one.
     static constexpr unsigned min_delay_cs = 2;
+    // The most bytes a recording may come to: far past any screen recording worth a page or a
+    // bug report (the demo's is 44 KB), and a bound on the memory and time a hostile recording
+    // costs. A longer one is refused before anything is written.
+    static constexpr std::size_t max_bytes = std::size_t{64} << 20;
+    // How long blinking is drawn within one picture's time on screen: past it the picture stays
+    // in the visible half, so a long pause or hold of a blinking screen costs 225 frames, not one
+    // every 267 ms.
+    static constexpr std::uint64_t max_blink_cs = 6000;
 
     gif_recording(const font& f, pc::bit7 high_bit);
     ~gif_recording();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -44,7 +45,8 @@ public:
     static const symbol* find(std::string_view name) noexcept;
 
     // Calls a library function with positional parameters: the result starts as NIL and is
-    // what the function's last result operation left.
+    // what the function's last result operation left. What failed inside an operation (a result
+    // that could not be stored for want of memory) is thrown here, once the function returned.
     value call(const symbol& fn, std::span<const value> args) { return call(fn.entry, args); }
     value call(entry_point fn, std::span<const value> args);
 
@@ -79,6 +81,8 @@ private:
 
     pc::adapter& screen_;
     frame* current_ = nullptr;
+    // An operation that fails may not unwind the library's frames: it is kept until the call returns.
+    std::exception_ptr failure_;
     std::uint64_t calls_ = 0;
     scrfx_host_ops ops_{};
 };

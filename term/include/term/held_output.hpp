@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "os/file.hpp"
+
 namespace scrfx::term {
 
 class held_output {
 public:
     explicit held_output(std::size_t memory_limit = std::size_t{1} << 20) noexcept : limit_(memory_limit) {}
-    ~held_output();
     held_output(const held_output&) = delete;
     held_output& operator=(const held_output&) = delete;
 
@@ -32,7 +33,7 @@ private:
 
     std::size_t limit_;
     std::string memory_;
-    int fd_ = -1;              // once open, it holds everything after what is in memory_
+    os::file fd_;              // once open, it holds everything after what is in memory_
     bool no_file_ = false;     // no temporary file could be made
     std::size_t spilled_ = 0;  // bytes of whole lines in the file
     std::size_t spilled_lines_ = 0;

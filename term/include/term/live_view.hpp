@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "pc/adapter.hpp"
 #include "term/writer.hpp"
@@ -15,7 +16,10 @@ public:
     // is shown depends only on the drawing, never on how fast the machine runs.
     static constexpr std::uint64_t frame_interval_ns = 16'000'000;
 
-    live_view(frame_writer& writer, sink& out) noexcept : writer_(writer), out_(out) {}
+    // step_ns: the step length paced time is counted in; nothing: the adapter's own. A
+    // recording of a run that was not paced gives it the live view's.
+    live_view(frame_writer& writer, sink& out, std::optional<std::uint64_t> step_ns = std::nullopt) noexcept
+        : writer_(writer), out_(out), step_ns_(step_ns) {}
 
     void on_pause(const pc::adapter& a, std::uint32_t steps) override;
     void on_call_end(const pc::adapter& a) override;
@@ -26,12 +30,16 @@ public:
 
     std::uint64_t frames() const noexcept { return frames_; }
     std::uint64_t paced_ns() const noexcept { return paced_ns_; }
+    // The paced time the frame being sent (or the last one sent) shows from.
+    std::uint64_t shown_ns() const noexcept { return shown_ns_; }
 
 private:
     frame_writer& writer_;
     sink& out_;
     std::uint64_t paced_ns_ = 0;
     std::uint64_t last_frame_ns_ = 0;
+    std::uint64_t shown_ns_ = 0;
+    std::optional<std::uint64_t> step_ns_;
     bool shown_at_pause_ = false;
     std::uint64_t frames_ = 0;
 };

@@ -42,6 +42,25 @@ private:
     int fd_;
 };
 
+// Where the page goes in a window: centred in one of the page's size or larger (as the screen of
+// a PC sits in the middle of its monitor), with the row under it for a line when there is one;
+// in a smaller window its top-left part, cut at the edges, above a line on the last row, since
+// rows past the bottom would otherwise all land on the last one.
+struct placement {
+    int top = 0;
+    int left = 0;
+    int rows = SCRFX_PAGE_ROWS;  // of the page shown
+    int cols = SCRFX_PAGE_COLS;
+    int line_row = -1;  // the row of the line under the picture; -1: none
+    int line_cols = SCRFX_PAGE_COLS;
+    bool clipped = false;
+};
+placement place_page(int window_rows, int window_cols) noexcept;
+
+// The first `cols` columns of UTF-8 text (a continuation byte takes none), and how many it has.
+std::string first_columns(std::string_view text, int cols);
+int columns_of(std::string_view text) noexcept;
+
 class frame_writer {
 public:
     static constexpr int rows = SCRFX_PAGE_ROWS;
@@ -57,6 +76,11 @@ public:
     // Only the page's top `rows` rows and left `cols` columns are sent, for a window smaller
     // than the page. Changing it repaints.
     void set_clip(int rows, int cols) noexcept;
+    // set_origin and set_clip as the placement says.
+    void place(const placement& p) noexcept {
+        set_origin(p.top, p.left);
+        set_clip(p.rows, p.cols);
+    }
     // The terminal's picture is unknown (start, resume, resize): the next frame clears the
     // screen and sends every cell.
     void invalidate() noexcept { valid_ = false; }
