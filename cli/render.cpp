@@ -82,8 +82,10 @@ std::optional<stop> write_pngs(const std::string& path, frames_file& frames, spa
     return std::nullopt;
 }
 
-// The GIF of the whole recording, timed by the step counts; built whole before it is written.
-std::optional<stop> write_gif(const options& o, frames_file& frames, span_of_records which, const look& l) {
+// The GIF of the records, timed by the step counts, built whole in memory: a GIF past its limit
+// is refused before anything is written.
+std::optional<stop> make_gif(const options& o, frames_file& frames, span_of_records which, const look& l,
+                             std::vector<std::uint8_t>& bytes) {
     if (auto err = frames.seek(which.first)) return read_stop(*err);
     picture::frame_clock clock(gif_step_ns(o));
     picture::gif_recording gif(l.font, l.high_bit);
@@ -95,12 +97,18 @@ std::optional<stop> write_gif(const options& o, frames_file& frames, span_of_rec
     if (frames.error()) return read_stop(*frames.error());
     // The last recorded page stays on screen once its pause is over, then is held.
     gif.add(pc::frame_page(rec), l.display, clock.now());
-    std::vector<std::uint8_t> bytes;
     if (auto err = gif.finish(clock.now(), gif_hold_ns(o), bytes))
         return stop{"cannot write GIF to " + o.gif_path + ": " + *err};
-    if (auto s = interrupted()) return s;
-    if (auto err = picture::write_gif(o.gif_path, bytes)) return read_stop(*err);
     return std::nullopt;
+}
+
+// The font and the look of the pages, for pictures.
+std::variant<picture::font, stop> load_render_font(const options& o) {
+    const std::string font_path = o.font_path.empty() ? picture::default_font_path : o.font_path;
+    auto loaded = picture::load_font(font_path);
+    if (auto* err = std::get_if<std::string>(&loaded)) return read_stop(*err);
+    if (auto warning = picture::missing_glyphs_warning(std::get<picture::font>(loaded), font_path)) report(*warning);
+    return std::get<picture::font>(std::move(loaded));
 }
 
 // The recording, the font and every output, the numbered pictures one by one.
@@ -126,21 +134,29 @@ std::optional<stop> render(const options& o) {
                         " pauses, so there is no pause " + std::to_string(o.frame_range->first)};
         which = {o.frame_range->first - 1, std::min(o.frame_range->second, frames.count())};
     }
+    std::optional<picture::font> font;
+    std::optional<look> l;
+    if (!o.png_path.empty() || !o.gif_path.empty()) {
+        auto loaded = load_render_font(o);
+        if (auto* s = std::get_if<stop>(&loaded)) return *s;
+        font = std::get<picture::font>(std::move(loaded));
+        l.emplace(look{*font, pc::display_for_mode(o.mode.value_or(3)),
+                       o.blink ? pc::bit7::blink : pc::bit7::bright_background});
+    }
+    // First, as it is the output that can be refused: then nothing else is written either.
+    std::vector<std::uint8_t> gif;
+    if (!o.gif_path.empty())
+        if (auto s = make_gif(o, frames, which, *l, gif)) return s;
     if (!o.cast_path.empty()) {
         if (auto err = render_cast(o, frames, which.first, which.end, o.operands.at(0))) return read_stop(*err);
         if (auto s = interrupted()) return s;
     }
-    if (o.png_path.empty() && o.gif_path.empty()) return std::nullopt;
-    const std::string font_path = o.font_path.empty() ? picture::default_font_path : o.font_path;
-    auto loaded = picture::load_font(font_path);
-    if (auto* err = std::get_if<std::string>(&loaded)) return read_stop(*err);
-    if (auto warning = picture::missing_glyphs_warning(std::get<picture::font>(loaded), font_path)) report(*warning);
-    const look l{std::get<picture::font>(loaded), pc::display_for_mode(o.mode.value_or(3)),
-                 o.blink ? pc::bit7::blink : pc::bit7::bright_background};
     if (!o.png_path.empty())
-        if (auto s = write_pngs(o.png_path, frames, which, l)) return s;
-    if (!o.gif_path.empty())
-        if (auto s = write_gif(o, frames, which, l)) return s;
+        if (auto s = write_pngs(o.png_path, frames, which, *l)) return s;
+    if (!o.gif_path.empty()) {
+        if (auto s = interrupted()) return s;
+        if (auto err = picture::write_gif(o.gif_path, gif)) return read_stop(*err);
+    }
     return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ rm -f many.frames
 # Outputs stay bounded: pauses of 0xFFFFFFFF steps of a second would take 6.5 million frames each.
 for _ in 1 2 3; do printf '\377\377\377\377'; head -c 4000 /dev/zero; done > long.frames
 expect_refused "pauses of 136 years" "it would be larger than 64 MiB" \
-  "$scrfx" render long.frames --gif out.gif --step-ns 1000000000
+  "$scrfx" render long.frames --gif out.gif --png out.png --step-ns 1000000000
 # A blinking screen held for an hour, and a blinking cell restored at the longest delay.
 printf 'ATT(0, 0, 0, 0, 0x8F, "B")\nIMBOX(1, 1, 1, 1, "X" + CHR(7), 32767)\n' > blink.prg
 timeout 20 "$scrfx" run blink.prg --no-live --quiet --blink --hold 3600 --step-ns 0 --gif out.gif 2> err ||

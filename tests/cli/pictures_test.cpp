@@ -104,6 +104,21 @@ TEST_F(Pictures, StepLengthAndHoldTimeTheGif) {
     EXPECT_NEAR(gif.total_delay_cs() * 10.0, static_cast<double>(paced) / 1e6 + 500, 10);
 }
 
+TEST_F(Pictures, TheLongestHoldIsHeldWhole) {
+    // A day is 8 640 000 hundredths, many times what one frame's delay can say.
+    options o;
+    o.gif_path = path("day.gif");
+    o.frames_path = path("day.frames");
+    o.hold_seconds = 86400;
+    const outcome r = run(animated, o);
+    ASSERT_EQ(r.status, exit_ok) << r.err;
+    const auto gif = test::decode_gif(test::read_bytes(o.gif_path));
+    ASSERT_TRUE(gif.ok);
+    const std::uint64_t paced = paced_ns(test::read_bytes(o.frames_path), 250'000);
+    EXPECT_NEAR(static_cast<double>(gif.total_delay_cs()), static_cast<double>(paced) / 1e7 + 8'640'000, 1);
+    EXPECT_EQ(gif.frames.back().screen, gif.frames[gif.frames.size() - 2].screen) << "the hold changes nothing";
+}
+
 TEST_F(Pictures, AScriptWithoutAnimationIsOneFrame) {
     options o;
     o.gif_path = path("still.gif");

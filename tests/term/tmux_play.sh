@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scrfx play in a real terminal (tmux): it plays, pauses, steps, changes speed, jumps to the ends,
-# and gives the terminal back whole on q and on Ctrl-C while paused.
+# gives the terminal back whole on q and on Ctrl-C while paused, and ends when its terminal closes.
 #   tmux_play.sh SCRFX
 set -uo pipefail
 scrfx=$(realpath "$1")
@@ -85,3 +85,14 @@ wait_for_text "80×25 screen in a 60×20 window"
 tm send-keys -t t q
 shell_is_back "rc=0"
 echo "ok: in a smaller window play showed the top-left part with the note"
+
+# 8. The terminal closed while playing (the window killed): play ends rather than playing on.
+tm new-window -d -t t -n closing "bash -c 'echo \$\$ > $work/pid; exec $scrfx play $work/demo.frames --step-ns 2000000'"
+for _ in $(seq 50); do [ -s "$work/pid" ] && break; sleep 0.1; done
+pid=$(cat "$work/pid")
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "play did not start in the second window"
+tm kill-window -t t:closing
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "play went on after its terminal was closed"; }
+echo "ok: play ended when its terminal was closed"

@@ -185,6 +185,38 @@ TEST(Writer, OriginAndInvalidateRepaintEverything) {
     EXPECT_EQ(w.render(p.view()), moved);
 }
 
+TEST(Writer, MovingTheOriginAlongARowRepaintsThere) {
+    // Along the row or down the column alone: either way every cell is somewhere new.
+    for (const auto& [row, col] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        frame_writer w;
+        page p(0x20, 0x07);
+        p.put(0, 0, 'A', 0x1F);
+        test::vt term(26, 81);
+        term.feed(w.render(p.view()));
+        w.set_origin(row, col);
+        const std::string moved(w.render(p.view()));
+        EXPECT_EQ(moved.substr(0, 8), "\x1b[0m\x1b[2J") << row << "," << col;
+        term.feed(moved);
+        EXPECT_EQ(term.at(row, col).glyph, "A") << row << "," << col;
+        EXPECT_EQ(term.at(0, 0).glyph, " ") << row << "," << col;
+    }
+}
+
+TEST(Writer, BlinkingBlanksAreNeverLeftToAColouredClear) {
+    // The clear fills with a background colour, which never blinks: a page of blinking blanks
+    // is sent cell by cell even where the terminal clears in colour.
+    frame_writer w(colour_options{true, bit7::blink}, terminal_caps{false, true});
+    page p(0x20, 0x9F);
+    p.put(24, 79, 'x', 0x1F);
+    test::vt term;
+    term.feed(w.render(p.view()));
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            if (r != 24 || c != 79) {
+                ASSERT_TRUE(term.at(r, c).blink) << r << "," << c;
+            }
+}
+
 TEST(Writer, TerminalShowsThePageAfterAnySequenceOfFrames) {
     // Random damage, random attributes, now and then a rectangle of one cell or a fresh start:
     // after every frame a terminal fed the bytes shows the page exactly, whatever was skipped as

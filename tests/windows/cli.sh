@@ -39,6 +39,13 @@ done
 printf 'PRNT(0, 0, "half", 0x1F)\nATT(0, 0, 0, 3, 1/0)\n' >error.prg
 same_run runtime-error error.prg
 
+# The built-in demo, which has no live view to choose here: its screen and pauses.
+win demo --quiet --dump demo-cmd.win.dump --frames demo-cmd.win.frames </dev/null >demo-cmd.win.out 2>demo-cmd.err
+"$native" demo --no-live --quiet --dump demo-cmd.lin.dump --frames demo-cmd.lin.frames </dev/null >/dev/null
+if ! cmp -s demo-cmd.win.dump demo-cmd.lin.dump || ! cmp -s demo-cmd.win.frames demo-cmd.lin.frames; then
+  fail "the demo command: its screen or pauses differ from Linux's: $(cat demo-cmd.err)"
+else ok "the demo command: screen and pauses as on Linux"; fi
+
 # --text: the same page, in CR LF lines.
 win run "$src/examples/demo.prg" --text </dev/null >text.win 2>text.err
 "$native" run "$src/examples/demo.prg" --text </dev/null >text.lin

@@ -16,6 +16,14 @@ add_test(NAME windows.tools COMMAND bash -c [[
   done
   echo "ok wine, script and xvfb-run are there"]])
 
+# Nothing of the host's: no Linux header or library directory on any command line of the build.
+add_test(NAME windows.no_host_files COMMAND bash -c [=[
+  if grep -nE '(-I|-L|-isystem )?/usr/(include|lib/x86_64-linux-gnu)(/| |$)' "$1"; then
+    echo "FAIL the Windows build names the host's headers or libraries (above)"; exit 1
+  fi
+  echo "ok the Windows build names no host header or library"]=] _ ${PROJECT_BINARY_DIR}/build.ninja)
+set_tests_properties(windows.no_host_files PROPERTIES TIMEOUT 30 LABELS windows)
+
 # Programs that need no DLL beside them: only Windows' own.
 add_executable(example_embed ${PROJECT_SOURCE_DIR}/examples/embed/embed.c)
 target_link_libraries(example_embed PRIVATE scrfx::scrfx)
