@@ -15,6 +15,10 @@ import { decode_png } from './png.mjs';
 
 const [site, native, source_dir, work] = process.argv.slice(2, 6).map((p) => path.resolve(p));
 const page_png = process.argv[6] ? path.resolve(process.argv[6]) : null;
+if (!fs.existsSync(native)) {
+  console.error(`no native scrfx at ${native}: build it first (cmake --workflow --preset test)`);
+  process.exit(1);
+}
 fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
 
