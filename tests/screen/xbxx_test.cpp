@@ -338,18 +338,18 @@ TEST(Xbxx, UnwatchedBoxAtDelayZeroIsToldInOneNotice) {
         };
         ts.ops.segment_page = [](void* ctx, std::uint16_t seg) { return static_cast<told_screen*>(ctx)->a->page(seg); };
         ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned parts) {
-            static_cast<told_screen*>(ctx)->notices.push_back(std::to_string(rc->top) + "," + std::to_string(rc->left) +
-                                                              "-" + std::to_string(rc->bottom) + "," +
-                                                              std::to_string(rc->right) + "/" + std::to_string(parts));
+            static_cast<told_screen*>(ctx)->notices.push_back(std::to_string(rc->top) + ',' + std::to_string(rc->left) +
+                                                              '-' + std::to_string(rc->bottom) + ',' +
+                                                              std::to_string(rc->right) + '/' + std::to_string(parts));
         };
         ts.ops.paused = [](void* ctx, std::uint32_t steps) {
-            static_cast<told_screen*>(ctx)->notices.push_back("(" + std::to_string(steps) + ")");
+            static_cast<told_screen*>(ctx)->notices.push_back('(' + std::to_string(steps) + ')');
         };
         scrfx_bind(r.host.ops(), &ts.ops);
         xbxx(r, box, 0x1F, 0, num(0), nil(), num(0));
         scrfx_bind(r.host.ops(), r.screen.ops());
-        const std::string whole = std::to_string(box.top) + "," + std::to_string(box.left) + "-" +
-                                  std::to_string(box.bottom) + "," + std::to_string(box.right) + "/3";
+        const std::string whole = std::to_string(box.top) + ',' + std::to_string(box.left) + '-' +
+                                  std::to_string(box.bottom) + ',' + std::to_string(box.right) + "/3";
         ASSERT_FALSE(ts.notices.empty());
         EXPECT_EQ(ts.notices.front(), whole) << whole;
         EXPECT_EQ(ts.notices.size(), 1 + frame_writes(box).size()) << whole;
