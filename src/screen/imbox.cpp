@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "screen/internal/cells.hpp"
+#include "screen/internal/routines.hpp"
 #include "screen/internal/words.hpp"
 
 namespace scrfx {
