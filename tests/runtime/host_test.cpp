@@ -229,12 +229,9 @@ TEST(HostParameters, AnElementIndexAddressesOneElementOfAnArrayParameter) {
     EXPECT_EQ(g_elements.types[5], type_none);
 }
 
-void returns_nothing() noexcept { host_return_none(); }
+void returns_nothing() noexcept {}
 void returns_null_string() noexcept { host_return_str(nullptr, 5); }
-void returns_int_then_none() noexcept {
-    host_return_int(40000);
-    host_return_none();
-}
+void returns_int_then_none() noexcept { host_return_int(40000); }
 
 TEST(HostParameters, TypeOfParameterZeroIsTheCountTheLibraryGivesItself) {
     // A host whose param_type would answer 0 wrongly, and that counts what it is asked: the

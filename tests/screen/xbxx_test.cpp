@@ -7,6 +7,7 @@
 
 #include "host/binding.hpp"
 #include <scrfx/screen/screen.hpp>
+#include "screen/internal/routines.hpp"
 #include "support/cell_sets.hpp"
 #include "support/page_text.hpp"
 
