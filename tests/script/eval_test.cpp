@@ -128,6 +128,8 @@ TEST(Builtins, StringsNumbersAndDates) {
          ""},
         {"? SUBSTR('hello', 9) + '|', SUBSTR('hello', 2, 0) + '|', SUBSTR('hello', 4, 99), SUBSTR('hi', -9)",
          "| | lo hi\n", ""},
+        // A negative count takes nothing, from either end.
+        {"? SUBSTR('hello', 2, -1) + '|', SUBSTR('hello', -2, -5) + '|'", "| |\n", ""},
     });
 }
 
