@@ -52,6 +52,22 @@ TEST(Adapter, ZeroStepPausesAreWantedOnlyWhileSomeoneWantsThem) {
     EXPECT_EQ(a.zero_pauses_told(), told());
 }
 
+// An observer added twice is still one observer: it sees each pause once, and one removal ends it.
+TEST(Adapter, AnObserverAddedTwiceSeesEachPauseOnce) {
+    struct counter : pc::observer {
+        int pauses = 0;
+        void on_pause(const pc::adapter&, std::uint32_t) override { ++pauses; }
+    } seen;
+    pc::adapter a;
+    a.add_observer(&seen);
+    a.add_observer(&seen);
+    a.ops()->paused(a.ops()->ctx, 3);
+    EXPECT_EQ(seen.pauses, 1);
+    a.remove_observer(&seen);
+    a.ops()->paused(a.ops()->ctx, 3);
+    EXPECT_EQ(seen.pauses, 1);
+}
+
 TEST(Adapter, ModeQueriesAreCountedAndPickThePage) {
     pc::adapter a;
     const scrfx_screen_ops* ops = a.ops();
