@@ -404,6 +404,19 @@ TEST(Writer, AClipSendsOnlyTheCellsInside) {
     EXPECT_NE(std::string(w.render(p.view())).find("\x1b[2J"), std::string::npos) << "a wider clip repaints";
 }
 
+// A clip is cut to the page: a window larger than it shows the page as it is, and a clip
+// below zero shows nothing of it.
+TEST(Writer, AClipBeyondThePageIsCutToIt) {
+    page p('x', 0x07);
+    p.put(24, 79, 'z', 0x1F);
+    frame_writer whole, wide;
+    wide.set_clip(300, 1000);
+    EXPECT_EQ(std::string(wide.render(p.view())), std::string(whole.render(p.view())));
+    frame_writer none;
+    none.set_clip(-1, -7);
+    EXPECT_EQ(std::string(none.render(p.view())).find('x'), std::string::npos);
+}
+
 TEST(Placement, CentredOrTheTopLeftPartAboveALine) {
     const struct {
         int rows, cols;
