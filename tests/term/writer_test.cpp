@@ -326,6 +326,8 @@ TEST(Colours, TheTerminalsCountAndNoColor) {
     ::setenv("COLORTERM", "truecolor", 1);
     EXPECT_TRUE(terminal_colours(bit7::blink, 8).truecolor);
     EXPECT_FALSE(terminal_colours(bit7::blink, 0).colour) << "a type without colours has none whatever COLORTERM says";
+    ::setenv("NO_COLOR", "", 1);
+    EXPECT_TRUE(terminal_colours(bit7::blink, 256).colour) << "an empty NO_COLOR asks for nothing";
     ::setenv("NO_COLOR", "1", 1);
     EXPECT_FALSE(terminal_colours(bit7::blink, 256).colour);
     if (was) ::setenv("NO_COLOR", saved.c_str(), 1);
@@ -386,6 +388,32 @@ TEST(Writer, WithoutUtf8LinesGoThroughTheAlternateSetOrAscii) {
     EXPECT_EQ(rows, "+=+:\n|e|:\n+=+:\n#o::\n");
 }
 
+// The alternate set is used only when the entry can both enter and leave it, and only for
+// letters it maps to a printable byte (the first mapping of a letter counts); otherwise ASCII.
+TEST(Glyphs, TheAlternateSetTakesOnlyWholeEntriesAndPrintableBytes) {
+    const struct {
+        const char* what;
+        std::string_view acsc, smacs, rmacs;
+        bool alternate;
+        std::string_view shown;
+        // clang-format off
+    } cases[] = {
+        {"xterm's",          "qq",         "\x1b(0", "\x1b(B", true,  "q"},
+        {"no way out",       "qq",         "\x1b(0", "",        false, "-"},
+        {"no way in",        "qq",         "",        "\x1b(B", false, "-"},
+        {"a control byte",   "q\x01",      "\x1b(0", "\x1b(B", false, "-"},
+        {"DEL",              "q\x7F",      "\x1b(0", "\x1b(B", false, "-"},
+        {"a letter twice",   "qAqB",       "\x1b(0", "\x1b(B", true,  "A"},
+        {"a lone letter",    "xxq",        "\x1b(0", "\x1b(B", false, "-"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const glyph_set g = glyph_set::without_utf8(c.acsc, c.smacs, c.rmacs);
+        EXPECT_EQ(g.alternate(0xC4), c.alternate) << c.what;  // ─
+        EXPECT_EQ(g.bytes(0xC4), c.shown) << c.what;
+    }
+}
+
 // A window smaller than the page gets the cells that fit and nothing past them.
 TEST(Writer, AClipSendsOnlyTheCellsInside) {
     page p('x', 0x07);
@@ -402,6 +430,8 @@ TEST(Writer, AClipSendsOnlyTheCellsInside) {
     EXPECT_EQ(w.render(p.view()), "") << "changes outside the clip send nothing";
     w.set_clip(25, 80);
     EXPECT_NE(std::string(w.render(p.view())).find("\x1b[2J"), std::string::npos) << "a wider clip repaints";
+    w.set_clip(25, 60);
+    EXPECT_NE(std::string(w.render(p.view())).find("\x1b[2J"), std::string::npos) << "a narrower one alone too";
 }
 
 // A clip is cut to the page: a window larger than it shows the page as it is, and a clip
