@@ -292,6 +292,11 @@ TEST(Writer, ColoursFollowThePalette) {
     EXPECT_EQ(a.bg, 485);
     EXPECT_EQ(a.bg_rgb, 19);   // 0000AA -> (0, 0, 175)
     EXPECT_EQ(b.fg_rgb, 130);  // the VGA's brown, AA5500 -> (175, 95, 0)
+    // The greys go to the grey ramp (232 + k is 8 + 10k): 555555 is 88, AAAAAA is 168.
+    EXPECT_EQ(xterm256_colour(8), 240);
+    EXPECT_EQ(xterm256_colour(7), 248);
+    EXPECT_EQ(xterm256_colour(0), 16);
+    EXPECT_EQ(xterm256_colour(15), 231);
     // No colour at all: not one SGR but the reset.
     o.colour = false;
     frame_writer none(o);
