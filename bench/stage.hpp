@@ -19,6 +19,7 @@
 #include "runtime/host.hpp"
 #include "runtime/value.hpp"
 #include <scrfx/screen/screen.hpp>
+#include "screen/internal/routines.hpp"
 
 namespace scrfx::bench {
 

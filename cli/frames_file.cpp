@@ -32,7 +32,9 @@ std::optional<std::string> check_size(const std::string& name, std::uint64_t byt
     if (bytes % frame_record_bytes != 0)
         return cannot(name, "its " + std::to_string(bytes) + " bytes are not a whole number of " +
                                 std::to_string(frame_record_bytes) +
-                                "-byte frames (a 32-bit step count and a page each); is it a --frames file?");
+                                "-byte frames (a 32-bit step count and a page each): frame " +
+                                std::to_string(bytes / frame_record_bytes + 1) + " has only " +
+                                std::to_string(bytes % frame_record_bytes) + " of its bytes; is it a --frames file?");
     return std::nullopt;
 }
 

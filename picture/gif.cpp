@@ -8,18 +8,6 @@
 
 namespace scrfx::picture {
 
-std::optional<std::uint64_t> frame_clock::pause(std::uint32_t steps) noexcept {
-    // A pause without counting steps takes no time: its picture is never on screen for long.
-    if (steps == 0) return std::nullopt;
-    const std::uint64_t at = now_;
-    const std::uint64_t add = std::uint64_t{steps} * step_ns_;
-    now_ = add > UINT64_MAX - now_ ? UINT64_MAX : now_ + add;
-    if (shown_at_pause_ && at - last_frame_ < frame_interval_ns) return std::nullopt;
-    shown_at_pause_ = true;
-    last_frame_ = at;
-    return at;
-}
-
 namespace {
 
 constexpr std::uint64_t ns_per_cs = 10'000'000;

@@ -8,8 +8,15 @@ set(SCRFX_MINGW_TRIPLE x86_64-w64-mingw32)
 
 # The posix thread model: the command's and the tests' C++ threads need it. The library and the
 # Harbour binding call neither, so either model links them.
-set(CMAKE_C_COMPILER ${SCRFX_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${SCRFX_MINGW_TRIPLE}-g++-posix)
+foreach(tool gcc g++)
+  find_program(SCRFX_MINGW_${tool} ${SCRFX_MINGW_TRIPLE}-${tool}-posix)
+  if(NOT SCRFX_MINGW_${tool})
+    message(FATAL_ERROR "${SCRFX_MINGW_TRIPLE}-${tool}-posix is missing: Debian packages gcc-mingw-w64-x86-64-posix "
+      "and g++-mingw-w64-x86-64-posix (scripts/install-windows-deps installs them)")
+  endif()
+endforeach()
+set(CMAKE_C_COMPILER ${SCRFX_MINGW_gcc})
+set(CMAKE_CXX_COMPILER ${SCRFX_MINGW_g++})
 set(CMAKE_RC_COMPILER ${SCRFX_MINGW_TRIPLE}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${SCRFX_MINGW_TRIPLE})

@@ -41,6 +41,4 @@ void host_return_str(const char* s, std::size_t len) noexcept {
 
 void host_return_int(std::int64_t v) noexcept { detail::return_int(v); }
 
-void host_return_none() noexcept {}
-
 }  // namespace scrfx

@@ -5,8 +5,8 @@ namespace scrfx {
 
 void ATT() noexcept {
     using namespace detail;
-    const page_ref page = call_page();
-    rect r{param_word(1), param_word(2), param_word(3), param_word(4)};
+    const auto [page, given] = read_box_call();
+    rect r = given;
     const std::uint8_t attr = param_attr(5);
 
     // The count alone picks the form: with exactly six parameters the cells get the first byte of

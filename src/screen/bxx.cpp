@@ -33,11 +33,8 @@ void put_run(std::uint8_t* page, word row, word first, word last, std::uint8_t c
 
 void BXX() noexcept {
     using namespace detail;
-    const page_ref page = call_page();
-    const word top = param_word(1);
-    const word left = param_word(2);
-    const word bottom = param_word(3);
-    const word right = param_word(4);
+    const auto [page, given] = read_box_call();
+    const auto [top, left, bottom, right] = given;
     const std::uint8_t attr = param_attr(5);
     const int position = param_int(6);
     const word shadow_attr = param_shadow_attr(7);

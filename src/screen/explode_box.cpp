@@ -1,6 +1,7 @@
 #include "screen/internal/cells.hpp"
 #include "screen/internal/explode.hpp"
 #include "screen/internal/pause.hpp"
+#include "screen/internal/routines.hpp"
 #include "screen/internal/words.hpp"
 
 namespace scrfx {

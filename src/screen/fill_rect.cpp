@@ -1,4 +1,5 @@
 #include "screen/internal/cells.hpp"
+#include "screen/internal/routines.hpp"
 
 namespace scrfx {
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "screen/internal/cells.hpp"
+#include "screen/internal/routines.hpp"
 #include "screen/internal/words.hpp"
 
 namespace scrfx {
@@ -213,11 +214,8 @@ void restore_at_once(const detail::page_ref& page, word top, word left, word bot
 
 void IMBOX() noexcept {
     using namespace detail;
-    const page_ref page = call_page();
-    const word top = param_word(1);
-    const word left = param_word(2);
-    const word bottom = param_word(3);
-    const word right = param_word(4);
+    const auto [page, given] = read_box_call();
+    const auto [top, left, bottom, right] = given;
     const char* saved = param_str(5);
     const sword delay = param_int(6);
     const std::size_t saved_len = param_strlen(5);

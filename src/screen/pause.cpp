@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "screen/internal/cells.hpp"
+#include "screen/internal/routines.hpp"
 
 namespace scrfx {
 

@@ -1,5 +1,5 @@
 #include "host/binding.hpp"
-#include <scrfx/screen/screen.hpp>
+#include "screen/internal/routines.hpp"
 
 namespace scrfx {
 

@@ -15,11 +15,9 @@ constexpr std::size_t max_frame_len = 32767;
 
 void XBXX() noexcept {
     using namespace detail;
-    const page_ref page = call_page();
-    word top = param_word(1);
-    word left = param_word(2);
-    word bottom = param_word(3);
-    word right = param_word(4);
+    const box_call call = read_box_call();
+    const page_ref page = call.page;
+    word top = call.box.top, left = call.box.left, bottom = call.box.bottom, right = call.box.right;
     const word attr = param_word(5);
     const int shadow_pos = param_int(6);
     const word shadow_attr = param_shadow_attr(7);

@@ -30,9 +30,9 @@ expect_refused() {
 
 expect_refused "/dev/null" "/dev/null holds no frames" "$scrfx" render /dev/null --gif out.gif
 expect_refused "an empty pipe" "<stdin> holds no frames" "$scrfx" render - --gif out.gif < /dev/null
-expect_refused "4005 bytes on standard input" "its 4005 bytes are not a whole number of 4004-byte frames" \
+expect_refused "4005 bytes on standard input" "its 4005 bytes are not a whole number of 4004-byte frames (a 32-bit step count and a page each): frame 2 has only 1 of its bytes" \
   bash -c "head -c 4005 /dev/zero | '$scrfx' render - --png out.png"
-expect_refused "a cut-off last record" "are not a whole number" \
+expect_refused "a cut-off last record" "frame 2 has only 4003 of its bytes" \
   bash -c "head -c \$((2 * 4004 - 1)) good.frames > cut.frames && '$scrfx' render cut.frames --gif out.gif"
 expect_refused "/dev/zero" "it holds more than 65536 frames, the most a recording holds" \
   "$scrfx" render /dev/zero --png out.png

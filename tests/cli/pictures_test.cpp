@@ -265,7 +265,8 @@ TEST_F(Pictures, RenderRefusesWhatIsNotARecording) {
         {odd, exit_failure,
          "scrfx: cannot read frames from " + odd +
              ": its 15 bytes are not a whole number of "
-             "4004-byte frames (a 32-bit step count and a page each); is it a --frames file?\n"},
+             "4004-byte frames (a 32-bit step count and a page each): frame 1 has only 15 of its bytes; is it a "
+             "--frames file?\n"},
         {empty, exit_failure,
          "scrfx: " + empty +
              " holds no frames: the script it recorded never paused, so there "

@@ -567,7 +567,7 @@ TEST(Gif, AHoldPastTheDelayFieldGoesOnInFramesThatChangeNothing) {
 TEST(Gif, BlinkingStopsPastItsTimeAndALongHoldPastTheLimitIsRefused) {
     page p = blank_page();
     put(p, 12, 40, 'X', 0x9F);
-    const image shown = render(p, {pc::display::colour, pc::bit7::blink, true});
+    const test::rgb_image shown = as_rgb(render(p, {pc::display::colour, pc::bit7::blink, true}));
     {
         gif_recording g(test_font(), pc::bit7::blink);
         g.add(p, pc::display::colour, 0);
@@ -577,10 +577,10 @@ TEST(Gif, BlinkingStopsPastItsTimeAndALongHoldPastTheLimitIsRefused) {
         EXPECT_LE(m.frames.size(), gif_recording::max_blink_cs / 26 + 60);
         EXPECT_GE(m.frames.size(), gif_recording::max_blink_cs / 27);
         EXPECT_EQ(m.total_delay_cs(), 360'000);
-        EXPECT_EQ(m.frames.back().screen, as_rgb(shown));
+        EXPECT_EQ(m.frames.back().screen, shown);
         std::uint64_t at = 0;
         for (const auto& f : m.frames) {
-            if (f.screen != as_rgb(shown)) {
+            if (f.screen != shown) {
                 EXPECT_LT(at, gif_recording::max_blink_cs) << "hidden after blinking ended";
             }
             at += static_cast<std::uint64_t>(f.delay_cs);

@@ -215,11 +215,8 @@ TEST(HostParameters, AnElementIndexAddressesOneElementOfAnArrayParameter) {
     EXPECT_EQ(g_elements.types[5], type_none);
 }
 
-void returns_nothing() noexcept { host_return_none(); }
-void returns_int_then_none() noexcept {
-    host_return_int(40000);
-    host_return_none();
-}
+void returns_nothing() noexcept {}
+void returns_int_then_none() noexcept { host_return_int(40000); }
 
 TEST(HostParameters, TypeOfParameterZeroIsTheCountTheLibraryGivesItself) {
     // A host whose param_type would answer 0 wrongly, and that counts what it is asked: the

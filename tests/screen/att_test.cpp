@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <scrfx/screen/screen.hpp>
+#include "screen/internal/routines.hpp"
 #include "support/cell_sets.hpp"
 #include "support/page_text.hpp"
 

@@ -134,6 +134,61 @@ TEST(Prnt, TextLongerThanTheOffsetSpaceLeavesItsLastCharacters) {
 namespace scrfx::test {
 namespace {
 
+// Past 32 768 characters the offsets come round again: every cell shows the last character that
+// lands on it, whether the page is plain memory or a host keeps its own cells from what it is
+// told. The model walks every character; the cases put the first of the last 32 768 on the page.
+TEST(Prnt, ALongTextShowsItsLastCharacterOnEveryCellToldOrNot) {
+    const struct {
+        double row, col;
+        std::size_t len;
+    } cases[] = {{0, 0, 32868}, {0, 0, 32769}, {2, 3, 70000}, {24, 79, 32769}, {0, 0, 65636}, {-1, -1, 40000}};
+    for (const auto& c : cases) {
+        std::string text(c.len, ' ');
+        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('!' + i % 89 + (i / 32768) % 2);
+        std::array<int, 2000> want;  // the index of the character each cell shows, or -1
+        want.fill(-1);
+        const auto base = static_cast<std::uint16_t>(static_cast<int>(c.row) * 160 + static_cast<int>(c.col) * 2);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (const auto off = static_cast<std::uint16_t>(base + 2 * i); off < 4000)
+                want[off / 2] = static_cast<int>(i);
+        for (const bool tell : {false, true}) {
+            rig r;
+            struct told_screen {
+                scrfx_screen_ops ops;
+                pc::adapter* a;
+                std::array<bool, 2000> told{};
+            } ts{*r.screen.ops(), &r.screen};
+            if (tell) {
+                ts.ops.ctx = &ts;
+                ts.ops.video_mode = [](void* ctx) {
+                    return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode());
+                };
+                ts.ops.segment_page = [](void* ctx, std::uint16_t seg) {
+                    return static_cast<told_screen*>(ctx)->a->page(seg);
+                };
+                ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned) {
+                    for (int row = rc->top; row <= rc->bottom; ++row)
+                        for (int col = rc->left; col <= rc->right; ++col)
+                            static_cast<told_screen*>(ctx)->told[static_cast<std::size_t>(row * 80 + col)] = true;
+                };
+                scrfx_bind(r.host.ops(), &ts.ops);
+            }
+            r.call("PRNT", {num(c.row), num(c.col), str(text), num(0x3C)});
+            scrfx_bind(r.host.ops(), r.screen.ops());
+            for (int cell = 0; cell < 2000; ++cell) {
+                const int i = want[static_cast<std::size_t>(cell)];
+                const std::uint8_t ch = i < 0 ? ' ' : static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+                ASSERT_EQ(char_at(r.page(), cell / 80, cell % 80), ch)
+                    << c.row << "," << c.col << " " << c.len << (tell ? " told" : "") << ", cell " << cell;
+                if (tell) {
+                    ASSERT_EQ(ts.told[static_cast<std::size_t>(cell)], i >= 0)
+                        << c.row << "," << c.col << " " << c.len << ", cell " << cell;
+                }
+            }
+        }
+    }
+}
+
 // A host told of writes is told of the text's runs, one that is not is told nothing. Both must end
 // with the same page, wherever the text starts and however it wraps, and no cell is told twice.
 TEST(Prnt, WritesToldOrNotLeaveTheSamePage) {

@@ -7,6 +7,7 @@
 
 #include "host/binding.hpp"
 #include <scrfx/screen/screen.hpp>
+#include "screen/internal/routines.hpp"
 #include "support/cell_sets.hpp"
 #include "support/page_text.hpp"
 
@@ -317,6 +318,43 @@ TEST(Xbxx, UnwatchedBoxLeavesTheRingsPicture) {
                 }
                 EXPECT_EQ(changed_cells(pages[0], pages[1]), "") << height << "x" << width << " '" << frame << "'";
             }
+}
+
+// Unwatched at delay 0 the box is painted at once, as IMBOX restores at once: a host told of
+// writes hears of the whole box in one notice (then the frame's runs), never of the rings.
+TEST(Xbxx, UnwatchedBoxAtDelayZeroIsToldInOneNotice) {
+    struct told_screen {
+        scrfx_screen_ops ops;
+        pc::adapter* a;
+        std::vector<std::string> notices;
+    };
+    const area boxes[] = {{5, 10, 15, 50}, {0, 0, 24, 79}, {5, 10, 7, 12}, {3, 3, 3, 40}};
+    for (const area& box : boxes) {
+        rig r;
+        told_screen ts{*r.screen.ops(), &r.screen, {}};
+        ts.ops.ctx = &ts;
+        ts.ops.flags = 0;  // pauses of no steps are not told: nobody watches them
+        ts.ops.video_mode = [](void* ctx) {
+            return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode());
+        };
+        ts.ops.segment_page = [](void* ctx, std::uint16_t seg) { return static_cast<told_screen*>(ctx)->a->page(seg); };
+        ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned parts) {
+            static_cast<told_screen*>(ctx)->notices.push_back(std::to_string(rc->top) + ',' + std::to_string(rc->left) +
+                                                              '-' + std::to_string(rc->bottom) + ',' +
+                                                              std::to_string(rc->right) + '/' + std::to_string(parts));
+        };
+        ts.ops.paused = [](void* ctx, std::uint32_t steps) {
+            static_cast<told_screen*>(ctx)->notices.push_back('(' + std::to_string(steps) + ')');
+        };
+        scrfx_bind(r.host.ops(), &ts.ops);
+        xbxx(r, box, 0x1F, 0, num(0), nil(), num(0));
+        scrfx_bind(r.host.ops(), r.screen.ops());
+        const std::string whole = std::to_string(box.top) + ',' + std::to_string(box.left) + '-' +
+                                  std::to_string(box.bottom) + ',' + std::to_string(box.right) + "/3";
+        ASSERT_FALSE(ts.notices.empty());
+        EXPECT_EQ(ts.notices.front(), whole) << whole;
+        EXPECT_EQ(ts.notices.size(), 1 + frame_writes(box).size()) << whole;
+    }
 }
 
 TEST(Xbxx, EachRingPaintsTopRowLeftColumnBottomRowRightColumnThenPauses) {

@@ -15,6 +15,10 @@ import { decode_png } from './png.mjs';
 
 const [site, native, source_dir, work] = process.argv.slice(2, 6).map((p) => path.resolve(p));
 const page_png = process.argv[6] ? path.resolve(process.argv[6]) : null;
+if (!fs.existsSync(native)) {
+  console.error(`no native scrfx at ${native}: build it first (cmake --workflow --preset test)`);
+  process.exit(1);
+}
 fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
 
@@ -90,9 +94,29 @@ try {
       assert.equal(await tab.title(['scrfx: done', 'scrfx: error']), 'scrfx: done');
       const got = decode_png(await tab.screenshot({ x: 0, y: 0, width, height }));
       assert.equal(differing_pixels(got, want.png), 0, `${c.what}: pixels differing from scrfx run --png`);
-      // Nothing around the canvas: a larger window shows only the page's black beyond it.
       await tab.close();
     });
+
+  await check('the bare view is the canvas alone at the top left, 1:1, in a larger window', async () => {
+    const tab = await browser.open(bare(Buffer.from('ATT(0, 0, 24, 79, 0x70, " ")\n'), '&step-ns=0'), 1000, 700);
+    assert.equal(await tab.title(['scrfx: done', 'scrfx: error']), 'scrfx: done');
+    const layout = JSON.parse(await tab.evaluate(`JSON.stringify({
+      canvas: document.getElementById("screen").getBoundingClientRect(),
+      scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+      shown: [...document.body.querySelectorAll("*")].filter((e) => e.getClientRects().length > 0).map((e) => e.id || e.tagName)
+    })`));
+    assert.deepEqual([layout.canvas.x, layout.canvas.y, layout.canvas.width, layout.canvas.height], [0, 0, width, height]);
+    assert.deepEqual(layout.scroll, [1000, 700], 'nothing to scroll');
+    assert.deepEqual(layout.shown, ['MAIN', 'SECTION', 'screen'], 'only the canvas and its containers show');
+    const got = decode_png(await tab.screenshot({ x: 0, y: 0, width: 1000, height: 700 }));
+    for (let y = 0; y < 700; ++y)
+      for (let x = 0; x < 1000; ++x) {
+        const o = (y * 1000 + x) * 4;
+        const grey = x < width && y < height ? 0xaa : 0;
+        assert.ok(got.rgba[o] === grey && got.rgba[o + 1] === grey && got.rgba[o + 2] === grey, `pixel ${x},${y}`);
+      }
+    await tab.close();
+  });
 
   // The function reference's links, served here: each shows its script's final screen.
   const doc = fs.readFileSync(fixture('docs/functions.md'), 'utf8');

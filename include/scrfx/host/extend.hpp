@@ -32,7 +32,6 @@ sword host_param_int(int n, int i = 0) noexcept;
 void host_return_str(const char* s, std::size_t len) noexcept;
 // Wider than the 16 bits scripts usually see, so lengths past 32767 come back exactly.
 void host_return_int(std::int64_t v) noexcept;
-void host_return_none() noexcept;
 
 // Symbol table: names are stored upper case; lookup ignores case and compares only the
 // first significant_chars characters, as the host's own table does.

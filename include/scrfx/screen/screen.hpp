@@ -1,5 +1,5 @@
-// Text screen access and the five drawing functions: the BIOS mode query that picks the video
-// segment, 16-bit cell addressing, the rectangle primitive and the animation pauses.
+// The text screen and the five drawing functions: the page's geometry, the segment a video mode
+// selects and 16-bit cell addressing.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +22,6 @@ constexpr word segment_for_mode(unsigned mode) noexcept { return static_cast<wor
 
 // Byte offset of a cell in the video buffer, wrapping modulo 65536 as the PC's address arithmetic does.
 constexpr word cell_offset(word row, word col) noexcept { return static_cast<word>(row * row_bytes + col * 2u); }
-
-// Asks the BIOS for the video mode, makes it the call's result and returns it.
-unsigned get_video_mode() noexcept;
-
-// Recolours top..bottom x left..right (inclusive, unsigned); fill != 0 also writes its low byte
-// as the character. Calls get_video_mode itself.
-void fill_rect(word top, word left, word bottom, word right, word attr, word fill) noexcept;
-
-// The exploding animation of XBXX on an on-page box (top <= bottom <= 24, left <= right <= 79);
-// reads only frame[8], the fill character. Asks for the mode once, as fill_rect does, and only
-// for a box it animates.
-void explode_box(word top, word left, word bottom, word right, word attr, double delay, const char* frame) noexcept;
-
-// Busy-waits count counting steps (none when count <= 0) and reports the pause.
-void delay_loop(sword count) noexcept;
 
 // Script-callable drawing functions.
 void ATT() noexcept;

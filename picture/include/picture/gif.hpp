@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/frame_clock.hpp"
 #include "picture/raster.hpp"
 
 namespace scrfx::picture {
@@ -17,25 +18,8 @@ namespace scrfx::picture {
 // each half lasts about 267 ms. The visible half comes first.
 inline constexpr std::uint64_t blink_half_ns = 800'000'000 / 3;
 
-// The live view's frame rule on a paced clock: a pause with counting steps shows its picture
-// during its wait, at most one every 16 ms of paced time; a call's end shows one at once.
-class frame_clock {
-public:
-    static constexpr std::uint64_t frame_interval_ns = 16'000'000;
-
-    explicit frame_clock(std::uint64_t step_ns) noexcept : step_ns_(step_ns) {}
-
-    // A pause of `steps`: the paced time its picture shows from, or nothing to skip it.
-    std::optional<std::uint64_t> pause(std::uint32_t steps) noexcept;
-    // Paced time so far: the picture at a call's end shows from here.
-    std::uint64_t now() const noexcept { return now_; }
-
-private:
-    std::uint64_t step_ns_;
-    std::uint64_t now_ = 0;
-    std::uint64_t last_frame_ = 0;
-    bool shown_at_pause_ = false;
-};
+// The GIF's frames follow the live view's.
+using pc::frame_clock;
 
 // Builds the GIF from pictures of the page, each shown from a paced time on. The bytes are the
 // same for the same pictures at the same times.

@@ -48,6 +48,17 @@ struct rect {
     word top, left, bottom, right;
 };
 
+// How ATT, BXX, XBXX and IMBOX begin: the mode asked first, as every drawing call asks it
+// before anything else, then the box's top, left, bottom and right, parameters 1 to 4 in that
+// order (a braced list is evaluated left to right).
+struct box_call {
+    page_ref page;
+    rect box;
+};
+inline box_call read_box_call() noexcept {
+    return {call_page(), {param_word(1), param_word(2), param_word(3), param_word(4)}};
+}
+
 // A host that keeps its own cells (not plain memory) is told which on-page cells are about to be
 // read back, and which bytes of which cells were written, so it copies only those; plain memory
 // hosts leave both null.

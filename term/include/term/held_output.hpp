@@ -30,6 +30,9 @@ private:
     void open_file();
     void spill(std::string_view line);
     void drop(std::size_t lines, int error);
+    int copy_spilled(std::FILE* out, int out_error);
+    std::optional<std::string> problem(int out_error) const;
+    void forget_counts() noexcept;
 
     std::size_t limit_;
     std::string memory_;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "pc/adapter.hpp"
+#include "pc/frame_clock.hpp"
 #include "term/writer.hpp"
 
 namespace scrfx::term {
@@ -14,7 +15,7 @@ class live_view final : public pc::observer {
 public:
     // Paced time rather than wall time: counting steps times the adapter's step length, so what
     // is shown depends only on the drawing, never on how fast the machine runs.
-    static constexpr std::uint64_t frame_interval_ns = 16'000'000;
+    static constexpr std::uint64_t frame_interval_ns = pc::frame_clock::frame_interval_ns;
 
     // step_ns: the step length paced time is counted in; nothing: the adapter's own. A
     // recording of a run that was not paced gives it the live view's.
@@ -29,18 +30,16 @@ public:
     void show(const pc::adapter& a);
 
     std::uint64_t frames() const noexcept { return frames_; }
-    std::uint64_t paced_ns() const noexcept { return paced_ns_; }
+    std::uint64_t paced_ns() const noexcept { return clock_.now(); }
     // The paced time the frame being sent (or the last one sent) shows from.
     std::uint64_t shown_ns() const noexcept { return shown_ns_; }
 
 private:
     frame_writer& writer_;
     sink& out_;
-    std::uint64_t paced_ns_ = 0;
-    std::uint64_t last_frame_ns_ = 0;
+    pc::frame_clock clock_;
     std::uint64_t shown_ns_ = 0;
     std::optional<std::uint64_t> step_ns_;
-    bool shown_at_pause_ = false;
     std::uint64_t frames_ = 0;
 };
 
