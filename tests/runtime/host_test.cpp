@@ -149,6 +149,20 @@ TEST(StringStore, LendsItsStringsAndCountsThemOnceWhileHeld) {
     EXPECT_EQ(rt::live_string_bytes(), before);
 }
 
+// A string longer than a block gets a block of its own; the strings around it stay whole.
+TEST(StringStore, AStringLongerThanABlockKeepsItsNeighboursWhole) {
+    rt::string_store store;
+    std::string big(200'000, 'x');
+    big.back() = 'y';
+    const std::uint32_t before = store.add("before");
+    const std::uint32_t k = store.add(big);
+    const std::uint32_t after = store.add("after");
+    EXPECT_EQ(store.view(before), "before");
+    EXPECT_EQ(store.view(k), big);
+    EXPECT_EQ(store.view(after), "after");
+    EXPECT_EQ(store.view(k).data()[big.size()], '\0');
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define SCRFX_TEST_ASAN 1
 #elif defined(__has_feature)
@@ -216,6 +230,7 @@ TEST(HostParameters, AnElementIndexAddressesOneElementOfAnArrayParameter) {
 }
 
 void returns_nothing() noexcept {}
+void returns_null_string() noexcept { host_return_str(nullptr, 5); }
 void returns_int_then_none() noexcept { host_return_int(40000); }
 
 TEST(HostParameters, TypeOfParameterZeroIsTheCountTheLibraryGivesItself) {
@@ -246,6 +261,20 @@ TEST(HostResult, StartsAsNilAndKeepsTheLastResult) {
     ASSERT_NE(v.as_number(), nullptr);
     EXPECT_EQ(*v.as_number(), 40000.0);
     EXPECT_TRUE(r.host.call(&returns_nothing, {}).is_nil());
+    // No characters with a length is the empty string: the length of nothing is never read.
+    const rt::value none = r.host.call(&returns_null_string, {});
+    ASSERT_NE(none.as_string(), nullptr);
+    EXPECT_EQ(none.as_string()->view(), "");
+}
+
+// Once a call has returned its frame is gone: the host answers as outside any call.
+TEST(HostResult, AfterACallTheHostHasNoParameters) {
+    rig r;
+    r.host.call(&returns_nothing, {{num(1), str("two"), num(3)}});
+    EXPECT_EQ(host_param_count(), 0);
+    EXPECT_EQ(host_param_type(1), SCRFX_TYPE_NONE);
+    EXPECT_EQ(host_param_str(2), nullptr);
+    EXPECT_EQ(host_param_int(1), 0);
 }
 
 TEST(SymbolTable, LooksUpIgnoringCaseOnTenSignificantCharacters) {

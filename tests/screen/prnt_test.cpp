@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include <scrfx/screen/screen.hpp>
 #include "support/page_text.hpp"
@@ -32,6 +33,42 @@ TEST(VideoMode, ModePicksTheSegmentAndBecomesTheResult) {
     EXPECT_EQ(cell_offset(24, 79), 3998);
     EXPECT_EQ(cell_offset(0, 65535), 65534);  // column -1 wraps to the cell before
     EXPECT_EQ(cell_offset(410, 0), 64);       // 410 * 160 = 65600 wraps
+}
+
+// With no screen bound, or a screen that has no page for the mode's segment, there is nothing
+// to draw on: every drawing function still gives the mode and touches no memory.
+TEST(VideoMode, WithNoPageToDrawOnTheDrawingFunctionsOnlyGiveTheMode) {
+    const struct {
+        const char* fn;
+        std::vector<rt::value> args;
+        // clang-format off
+    } calls[] = {
+        {"ATT", {num(1), num(2), num(3), num(4), num(0x1F)}},
+        {"ATT", {num(1), num(2), num(3), num(4), num(0x1F), str("X")}},
+        {"PRNT", {num(1), num(2), str("Hello"), num(0x1F)}},
+        {"BXX", {num(1), num(2), num(5), num(9), num(0x1F), num(3), num(0x08), str("123456789")}},
+        {"XBXX", {num(1), num(2), num(5), num(9), num(0x1F), num(3), num(0x08), nil(), num(0)}},
+        {"XBXX", {num(1), num(2), num(5), num(9), num(0x1F), num(3), num(0x08), nil(), num(10)}},
+        {"IMBOX", {num(1), num(2), num(1), num(3), str("a\x1E" "b\x1E"), num(0)}},
+        {"IMBOX", {num(1), num(2), num(1), num(3), str("a\x1E" "b\x1E"), num(2)}},
+    };
+    // clang-format on
+    for (const bool bound : {false, true}) {
+        for (const auto& c : calls) {
+            rig r;
+            r.screen.set_mode(7);
+            scrfx_screen_ops no_page = *r.screen.ops();
+            no_page.segment_page = [](void*, std::uint16_t) -> std::uint8_t* { return nullptr; };
+            scrfx_bind(r.host.ops(), bound ? &no_page : nullptr);
+            const auto before = r.snapshot();
+            const rt::value v = r.call(c.fn, c.args);
+            scrfx_bind(r.host.ops(), r.screen.ops());
+            EXPECT_EQ(changed_cells(before, r.page()), "") << c.fn;
+            ASSERT_NE(v.as_number(), nullptr) << c.fn;
+            // Unbound, the BIOS is not there to ask: the mode is the colour text mode.
+            EXPECT_EQ(*v.as_number(), bound ? 7.0 : 3.0) << c.fn << (bound ? " with no page" : " unbound");
+        }
+    }
 }
 
 struct prnt_case {
