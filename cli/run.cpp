@@ -177,10 +177,10 @@ std::optional<live_plan> plan_or_reported(const options& o) {
 
 void set_up(pc::adapter& screen, const options& o, bool live) {
     if (o.mode) screen.set_mode(*o.mode);
-    // Unpaced, an animation is over before a terminal could show it. A GIF keeps its own paced
-    // clock, so a recording without the live view does not wait.
+    // Unpaced, an animation is over before a terminal could show it. A GIF and a cast keep their
+    // own paced clock, so a recording without the live view does not wait.
     if (live) screen.set_step_ns(o.step_ns.value_or(term::live_step_ns));
-    else screen.set_step_ns(o.gif_path.empty() ? o.step_ns.value_or(0) : 0);
+    else screen.set_step_ns(o.gif_path.empty() && o.cast_path.empty() ? o.step_ns.value_or(0) : 0);
 }
 
 outcome run_program(const script::program& prog, pc::adapter& screen, watchers& w,

@@ -220,8 +220,6 @@ void lexer::step() {
         }
         return fail_line(p, "unexpected ':'; assignment is written ':='");
     }
-    if (const std::string_view op = missing_operator(); !op.empty())
-        return fail_line(p, not_in_language('\'' + std::string(op) + '\''));
     token_kind k;
     switch (c) {
     case '(': k = token_kind::lparen; break;
@@ -229,7 +227,10 @@ void lexer::step() {
     case '{': k = token_kind::lbrace; break;
     case '}': k = token_kind::rbrace; break;
     case ',': k = token_kind::comma; break;
-    case '=': k = token_kind::equals; break;
+    case '=':
+        if (byte(1) == '=') return fail_line(p, not_in_language("'=='"));
+        k = token_kind::equals;
+        break;
     case '+': k = token_kind::plus; break;
     case '-': k = token_kind::minus; break;
     case '*': k = token_kind::star; break;
@@ -240,6 +241,9 @@ void lexer::step() {
         if (continue_line()) return;
         return fail_line(p, "unexpected ';'; a ';' continues a statement only at the end of a line");
     default: {
+        // Looked for only here, past the bytes that are tokens, so a valid script pays nothing for it.
+        if (const std::string_view op = missing_operator(); !op.empty())
+            return fail_line(p, not_in_language('\'' + std::string(op) + '\''));
         const decoded d = current();
         if (!d.ok) return invalid_utf8();
         return fail_line(p, "unexpected character " + describe_char(d));

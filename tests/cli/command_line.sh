@@ -39,4 +39,12 @@ for args in "run $here/../script/cases/print_formats.prg --text" "--help"; do
   [ "$(cat "$work/err")" = "scrfx: cannot write to standard output" ] || fail "$args into a closed pipe: '$(cat "$work/err")'"
 done
 
+# Recordings keep their own paced clock: --step-ns times a GIF's or a cast's frames, it does not
+# make a run without the live view wait (a second a step would take minutes here).
+printf 'IMBOX(1, 1, 1, 1, "X" + CHR(7), 32767)\n' > "$work/slow.prg"
+for out in --gif --cast; do
+  timeout 10 "$scrfx" run "$work/slow.prg" --no-live --quiet --step-ns 1000000000 "$out" "$work/slow.out" ||
+    fail "a run recorded with $out and --step-ns 1000000000 waited (exit $?)"
+done
+
 exit $((failures > 0))
