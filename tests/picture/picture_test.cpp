@@ -67,7 +67,8 @@ image render(const page& p, render_options o, const font& f = test_font()) {
 
 TEST(Font, ReadsPsf1AndPsf2PlainAndGzipped) {
     for (const auto& bytes : {test::psf1_font(), test::psf1_font(14, 512), test::psf2_font(8, 16, 256),
-                              test::gzipped(test::psf1_font()), test::gzipped(test::psf2_font(8, 8, 300))}) {
+                              test::gzipped(test::psf1_font()), test::gzipped(test::psf2_font(8, 8, 300)),
+                              test::psf1_font(1), test::psf2_font(8, 32, 256)}) {
         const font f = parsed(bytes);
         ASSERT_GT(f.height(), 0u);
         for (unsigned y = 0; y < f.height(); ++y) {
@@ -205,6 +206,27 @@ TEST(Font, AUnicodeTableChoosesTheGlyphs) {
     const font boxed = parsed(with_table(false, false));
     const std::vector<std::uint8_t> box(boxed.glyph(0xDB).begin(), boxed.glyph(0xDB).end());
     EXPECT_EQ(box, (std::vector<std::uint8_t>{0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x7E, 0}));
+}
+
+// One character short of the code page: the warning names it, in the singular.
+TEST(Font, AFontMissingOneCharacterSaysSo) {
+    std::vector<std::uint8_t> f;
+    test::put32(f, 0x864AB572u);
+    for (std::uint32_t v : {0u, 32u, 1u, 256u, 8u, 8u, 8u}) test::put32(f, v);
+    f.insert(f.end(), 256 * 8, 0x18);
+    for (unsigned g = 0; g < 256; ++g) {
+        if (g != 0x03) {
+            std::string s;
+            pc::append_utf8(s, pc::cp437_glyph(static_cast<std::uint8_t>(g)));
+            f.insert(f.end(), s.begin(), s.end());
+        }
+        f.push_back(0xFF);
+    }
+    const font parsed_font = parsed(f);
+    EXPECT_EQ(parsed_font.missing(), std::vector<std::uint8_t>{0x03});
+    const auto warning = missing_glyphs_warning(parsed_font, "one.psf");
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(*warning, "font one.psf has no glyph for 1 character of code page 437, drawn as its replacement glyph: ♥");
 }
 
 // A console-data font with Unicode and Cyrillic glyphs in its own order.
@@ -608,6 +630,13 @@ TEST(FrameClock, TheLiveViewsRule) {
     EXPECT_EQ(c.pause(14), std::nullopt);  // 12.5 ms
     EXPECT_EQ(c.pause(1), 16 * ms);        // 16 ms after the last frame
     EXPECT_EQ(c.now(), 16 * ms + 250'000);
+}
+
+// Paced time stops at the largest count instead of wrapping round to the start.
+TEST(FrameClock, PacedTimeSaturates) {
+    frame_clock c(1'000'000'000);
+    for (int k = 0; k < 5; ++k) c.pause(UINT32_MAX);  // 5 x 4.29e18 ns is past 2^64
+    EXPECT_EQ(c.now(), UINT64_MAX);
 }
 
 }  // namespace
