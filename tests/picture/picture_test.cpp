@@ -66,9 +66,9 @@ image render(const page& p, render_options o, const font& f = test_font()) {
 // --- fonts -------------------------------------------------------------------------------------
 
 TEST(Font, ReadsPsf1AndPsf2PlainAndGzipped) {
-    for (const auto& bytes : {test::psf1_font(), test::psf1_font(14, 512), test::psf2_font(8, 16, 256),
-                              test::gzipped(test::psf1_font()), test::gzipped(test::psf2_font(8, 8, 300)),
-                              test::psf1_font(1), test::psf2_font(8, 32, 256)}) {
+    for (const auto& bytes :
+         {test::psf1_font(), test::psf1_font(14, 512), test::psf2_font(8, 16, 256), test::gzipped(test::psf1_font()),
+          test::gzipped(test::psf2_font(8, 8, 300)), test::psf1_font(1), test::psf2_font(8, 32, 256)}) {
         const font f = parsed(bytes);
         ASSERT_GT(f.height(), 0u);
         for (unsigned y = 0; y < f.height(); ++y) {
@@ -226,7 +226,8 @@ TEST(Font, AFontMissingOneCharacterSaysSo) {
     EXPECT_EQ(parsed_font.missing(), std::vector<std::uint8_t>{0x03});
     const auto warning = missing_glyphs_warning(parsed_font, "one.psf");
     ASSERT_TRUE(warning);
-    EXPECT_EQ(*warning, "font one.psf has no glyph for 1 character of code page 437, drawn as its replacement glyph: ♥");
+    EXPECT_EQ(*warning,
+              "font one.psf has no glyph for 1 character of code page 437, drawn as its replacement glyph: ♥");
 }
 
 // A console-data font with Unicode and Cyrillic glyphs in its own order.
