@@ -30,6 +30,18 @@ place place_of(const std::string& name) {
     return {ec ? p.lexically_normal() : canonical, false};
 }
 
+// Standard input as an input: a file redirected to it is read and could be written over like a
+// named one. A pipe or a terminal holds nothing an output could destroy, so it is left out.
+place stdin_place() {
+#ifdef _WIN32
+    return {};
+#else
+    std::error_code ec;
+    if (!fs::is_regular_file("/dev/stdin", ec) || ec) return {};
+    return {"/dev/stdin", true};
+#endif
+}
+
 bool same(const place& a, const place& b) {
     std::error_code ec;
     if (a.exists != b.exists) return false;
@@ -51,7 +63,10 @@ bool is_null_device(const place& p) {
 std::optional<std::string> same_file_conflict(std::span<const named_file> files) {
     std::vector<place> places;
     places.reserve(files.size());
-    for (const named_file& f : files) places.push_back(f.path.empty() || f.path == "-" ? place{} : place_of(f.path));
+    for (const named_file& f : files) {
+        if (f.path.empty() || (f.path == "-" && f.output)) places.emplace_back();
+        else places.push_back(f.path == "-" ? stdin_place() : place_of(f.path));
+    }
     for (std::size_t a = 0; a < files.size(); ++a) {
         if (places[a].path.empty() || is_null_device(places[a])) continue;
         for (std::size_t b = a + 1; b < files.size(); ++b) {
@@ -61,8 +76,9 @@ std::optional<std::string> same_file_conflict(std::span<const named_file> files)
             if (!same(places[a], places[b])) continue;
             const named_file& x = files[a];
             const named_file& y = files[b];
-            const std::string both = std::string(x.what) + " " + x.path + " and " + std::string(y.what) + " " + y.path +
-                                     " are the same file";
+            const auto name = [](const named_file& f) { return f.path == "-" ? std::string("<stdin>") : f.path; };
+            const std::string both = std::string(x.what) + " " + name(x) + " and " + std::string(y.what) + " " +
+                                     name(y) + " are the same file";
             return both + (x.output && y.output ? ": each output needs a file of its own"
                                                 : ": writing the output would destroy what is read");
         }

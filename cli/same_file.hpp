@@ -17,8 +17,9 @@ struct named_file {
 };
 
 // The message for the first output that shares its file with another entry; nothing when every
-// output has a file of its own. Empty paths, '-' and the null device are left out, and entries
-// of the same `what` (the numbered pictures of one option) are not compared with each other.
+// output has a file of its own. Empty paths, an output's '-' and the null device are left out; an
+// input's '-' is standard input, compared when a file is redirected to it. Entries of the same
+// `what` (the numbered pictures of one option) are not compared with each other.
 std::optional<std::string> same_file_conflict(std::span<const named_file> files);
 
 }  // namespace scrfx::cli

@@ -92,6 +92,9 @@ shared "render's picture over its recording" "$scrfx" render keep.frames --png k
 ln -s keep-0001.png dangling.png
 shared "render's GIF through a dangling link to a picture" "$scrfx" render keep.frames --png keep.png --gif dangling.png
 rm -f dangling.png
+# Standard input redirected from a file is that file.
+shared "the script on standard input as the dump" bash -c "'$scrfx' run - --no-live --dump two.prg < two.prg"
+shared "render's recording on standard input as its GIF" bash -c "'$scrfx' render - --gif keep.frames < keep.frames"
 # Outputs that are all thrown away are no conflict.
 timeout 20 "$scrfx" run two.prg --no-live --quiet --dump /dev/null --frames /dev/null 2> err ||
   fail "two outputs to /dev/null: $(cat err)"
