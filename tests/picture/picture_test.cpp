@@ -211,7 +211,7 @@ TEST(Font, AUnicodeTableChoosesTheGlyphs) {
 // Which glyph a table gives: a character's own place first, then the first glyph that names it.
 // A PSF1 font has a table when either of its table bits is set.
 TEST(Font, ATableGivesTheOwnPlaceThenTheFirstGlyph) {
-    for (const std::uint8_t mode : {0x02, 0x04}) {
+    for (const unsigned mode : {0x02u, 0x04u}) {
         SCOPED_TRACE(mode);
         std::vector<std::uint8_t> f = {0x36, 0x04, static_cast<std::uint8_t>(0x01 | mode), 8};
         for (unsigned g = 0; g < 512; ++g) f.insert(f.end(), 8, static_cast<std::uint8_t>(g % 251 + 1));
