@@ -133,7 +133,9 @@ stopped TERM "render with a FIFO as the GIF" "$scrfx" render good.frames --gif f
 # is not renamed over it. Root writes anything, so as root the case runs as nobody.
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-  if command -v setpriv > /dev/null; then as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # Only where that user can reach the build at all.
+  "${as_user[@]}" "$scrfx" --version > /dev/null 2>&1 || as_user=()
 fi
 if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
   mkdir locked && cp two.prg locked/ && [ ${#as_user[@]} -eq 0 ] || chown -R nobody:nogroup locked
