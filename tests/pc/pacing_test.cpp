@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/adapter.hpp"
@@ -94,6 +96,19 @@ TEST(Pacing, PacingSwitchedOnDuringACallCountsFromItsFirstPacedPause) {
     a.set_step_ns(1'000'000);
     a.pause(5);
     EXPECT_EQ(a.paced_ns(), 5'000'000u);
+    EXPECT_GT(a.pacing_sleeps(), 0u);
+    a.end_call();
+}
+
+TEST(Pacing, APauseOfNoStepsAfterPacingIsSwitchedOnStartsNoClock) {
+    // Had the pause of no steps started the clock, the time slept since would count against
+    // the 50 ms owed, and the paced pause would not wait at all.
+    pc::adapter a;
+    a.begin_call();
+    a.set_step_ns(1'000'000);
+    a.pause(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    a.pause(50);
     EXPECT_GT(a.pacing_sleeps(), 0u);
     a.end_call();
 }
