@@ -32,6 +32,10 @@ std::string_view field_after(std::string_view text, char delim, word skip) noexc
 
 }  // namespace
 
+std::string_view takeout_field(std::string_view text, char delim, sword field) noexcept {
+    return field_after(text, delim, skip_count(field));
+}
+
 void TAKEOUT() noexcept {
     // Asked in a fixed order: field number, delimiter, text, then the text's length.
     const sword field = host_param_int(3);
@@ -44,7 +48,7 @@ void TAKEOUT() noexcept {
     if (text && delim_param) {
         // The text ends at its length, so NUL bytes inside it are data; an empty delimiter
         // parameter leaves its terminating NUL as the delimiter.
-        found = field_after(std::string_view(text, len), delim_param[0], skip_count(field));
+        found = takeout_field(std::string_view(text, len), delim_param[0], field);
     }
     // Straight from the text: the host copies exactly this many bytes, so a field of any length
     // comes back whole with no buffer of ours in between.
