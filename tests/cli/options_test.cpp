@@ -162,6 +162,11 @@ TEST(Options, CombinationsThatAllTakeEffectAreAccepted) {
     const parsed p = parse({"run", "-"});
     ASSERT_EQ(p.o.operands.size(), 1u);
     EXPECT_EQ(p.o.operands[0], "-");  // standard input, not an option
+    // After "--" everything is an operand, a name that starts with '-' too.
+    const parsed after = parse({"run", "--", "-a.prg"});
+    EXPECT_EQ(after.error, "");
+    ASSERT_EQ(after.o.operands.size(), 1u);
+    EXPECT_EQ(after.o.operands[0], "-a.prg");
 }
 
 TEST(Options, ValuesAreTakenUpToTheirBoundAndRefusedPastIt) {
@@ -174,6 +179,7 @@ TEST(Options, ValuesAreTakenUpToTheirBoundAndRefusedPastIt) {
         {"--mode", "-1", false},    {"--mode", "65539", false},    // 65539 would wrap to 3
         {"--hold", "0", true},      {"--hold", "86400", true},     {"--hold", "86400.5", false},
         {"--hold", "86401", false}, {"--hold", "-0.5", false},     {"--hold", "0.25", true},
+        {"--hold", "1e3", false},   {"--mode", "0X7", true},       {"--mode", "0x", false},
     };
     // clang-format on
     for (const auto& c : cases) {

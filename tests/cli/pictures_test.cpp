@@ -212,6 +212,30 @@ TEST_F(Pictures, RenderDrawsARecordingAsGifAndPictures) {
     EXPECT_EQ(test::decode_png(test::read_bytes(path("page-0001.png"))).width, 720u);
 }
 
+// A last pause too soon after the one before for a frame of its own still ends the GIF.
+TEST_F(Pictures, RenderEndsTheGifOnTheLastPageHoweverSoonItCame) {
+    const std::string rec = path("two.frames");
+    {
+        std::vector<std::uint8_t> bytes;
+        for (const std::uint8_t ch : {'A', 'B'}) {
+            bytes.insert(bytes.end(), {1, 0, 0, 0});  // one step: a quarter of a millisecond apart
+            for (int k = 0; k < SCRFX_PAGE_BYTES; k += 2) bytes.insert(bytes.end(), {ch, 0x07});
+        }
+        std::FILE* f = std::fopen(rec.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+    }
+    options o;
+    o.gif_path = path("two.gif");
+    o.png_path = path("two.png");
+    const outcome r = render(rec, o);
+    ASSERT_EQ(r.status, exit_ok) << r.err;
+    const auto gif = test::decode_gif(test::read_bytes(o.gif_path));
+    ASSERT_TRUE(gif.ok);
+    EXPECT_EQ(gif.frames.back().screen, test::decode_png(test::read_bytes(path("two-0002.png"))));
+}
+
 // --frame: the pictures of some pauses only, numbered as in the whole recording; a GIF of them
 // timed by their own steps.
 TEST_F(Pictures, RenderTakesOnePauseOrARange) {

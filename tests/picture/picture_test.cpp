@@ -208,6 +208,28 @@ TEST(Font, AUnicodeTableChoosesTheGlyphs) {
     EXPECT_EQ(box, (std::vector<std::uint8_t>{0, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x7E, 0}));
 }
 
+// Which glyph a table gives: a character's own place first, then the first glyph that names it.
+// A PSF1 font has a table when either of its table bits is set.
+TEST(Font, ATableGivesTheOwnPlaceThenTheFirstGlyph) {
+    for (const unsigned mode : {0x02u, 0x04u}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::uint8_t> f = {0x36, 0x04, static_cast<std::uint8_t>(0x01 | mode), 8};
+        for (unsigned g = 0; g < 512; ++g) f.insert(f.end(), 8, static_cast<std::uint8_t>(g % 251 + 1));
+        for (unsigned g = 0; g < 512; ++g) {
+            const auto code = [&](char32_t c) {
+                f.push_back(static_cast<std::uint8_t>(c));
+                f.push_back(static_cast<std::uint8_t>(c >> 8));
+            };
+            if (g == 10 || g == 'A') code(U'A');
+            if (g == 300 || g == 301) code(U'░');
+            f.insert(f.end(), {0xFF, 0xFF});
+        }
+        const font parsed_font = parsed(f);
+        EXPECT_EQ(parsed_font.glyph('A')[0], 'A' % 251 + 1) << "its own place, though glyph 10 names it first";
+        EXPECT_EQ(parsed_font.glyph(0xB0)[0], 300 % 251 + 1) << "the first of two";
+    }
+}
+
 // One character short of the code page: the warning names it, in the singular.
 TEST(Font, AFontMissingOneCharacterSaysSo) {
     std::vector<std::uint8_t> f;
@@ -361,6 +383,16 @@ TEST(Png, DecodesToThePixelsDrawn) {
     for (unsigned y = 0; y < img.height; ++y)
         for (unsigned x = 0; x < img.width; ++x)
             ASSERT_EQ(back.at(x, y), picture_palette()[img.pixels[std::size_t{y} * img.width + x]]) << x << "," << y;
+}
+
+TEST(Png, APictureWithoutPixelsIsRefused) {
+    for (const image& img : {image{720, 0, {}}, image{0, 400, {}}, image{2, 2, {0, 1, 2}}}) {
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        const auto err = encode_png(img, bytes);
+        ASSERT_TRUE(err) << img.width << "x" << img.height;
+        EXPECT_EQ(*err, "the picture has no pixels");
+        EXPECT_TRUE(bytes.empty());
+    }
 }
 
 TEST(OutputFile, AFailedWriteLeavesNothingBehind) {
