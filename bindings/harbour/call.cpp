@@ -544,8 +544,10 @@ bool strict() noexcept {
 
 void set_strict(bool on) noexcept { g_strict.store(on ? 1 : 0, std::memory_order_relaxed); }
 
-void call(const function_info& f, const char* as_name) noexcept {
-    if (f.entry == scrfx::TAKEOUT && takeout_by_value()) return;
+namespace {
+
+// Kept out of call() so that TAKEOUT's plain calls pay nothing of the frame's own set-up.
+[[gnu::noinline]] void call_with_frame(const function_info& f, const char* as_name) noexcept {
     frame fr(f);
     fr.read();
     // Code a reference ran may have asked to break out or quit: the call then does nothing.
@@ -564,6 +566,13 @@ void call(const function_info& f, const char* as_name) noexcept {
     end_drawing(s);
     s.box = false;
     s.saved = {};
+}
+
+}  // namespace
+
+void call(const function_info& f, const char* as_name) noexcept {
+    if (f.entry == scrfx::TAKEOUT && takeout_by_value()) return;
+    call_with_frame(f, as_name);
 }
 
 }  // namespace scrfx::harbour
