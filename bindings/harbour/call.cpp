@@ -499,7 +499,8 @@ bool takeout_by_value() noexcept {
     PHB_ITEM field = hb_stackItemFromBase(3);
     if (!HB_IS_STRING(text) || !HB_IS_STRING(delim) || !HB_IS_NUMERIC(field)) return false;
     const char* d = hb_itemGetCPtr(delim);
-    if (first_char_len(d, hb_itemGetCLen(delim)) > 1) return false;
+    const HB_SIZE dlen = hb_itemGetCLen(delim);
+    if (dlen > 1 && first_char_len(d, dlen) > 1) return false;
     if (hb_vmRequestQuery() != 0) return true;
     const std::string_view found =
         takeout_field(std::string_view(hb_itemGetCPtr(text), hb_itemGetCLen(text)), d[0], number_of(field));
