@@ -49,7 +49,7 @@ bool same(const place& a, const place& b) {
     return a.path == b.path;
 }
 
-bool is_null_device(const place& p) {
+bool is_null_device([[maybe_unused]] const place& p) {
 #ifdef _WIN32
     return false;
 #else

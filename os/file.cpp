@@ -21,6 +21,12 @@ namespace {
 // A call cut short by a signal is tried again unless the signal asked the run to stop.
 bool retry(int err) noexcept { return err == EINTR && !stop_requested(); }
 
+// Windows' _read and _write count in unsigned int; a gigabyte a turn suits both platforms.
+unsigned turn(std::size_t left) noexcept {
+    constexpr std::size_t most = std::size_t{1} << 30;
+    return static_cast<unsigned>(left < most ? left : most);
+}
+
 }  // namespace
 
 file file::open(const std::string& path, int flags, mode_t mode) noexcept {
@@ -58,7 +64,7 @@ int write_all(int fd, std::span<const std::uint8_t> bytes) noexcept {
     const std::uint8_t* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd, p, turn(left));
         if (n < 0) {
             if (retry(errno)) continue;
             return errno;
@@ -77,7 +83,7 @@ int write_all(int fd, std::string_view bytes) noexcept {
 ssize_t read_full(int fd, std::span<std::uint8_t> buf) noexcept {
     std::size_t got = 0;
     while (got < buf.size()) {
-        const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+        const ssize_t n = ::read(fd, buf.data() + got, turn(buf.size() - got));
         if (n < 0) {
             if (retry(errno)) continue;
             return -1;

@@ -100,6 +100,9 @@ std::optional<std::string> write_file_atomically(const std::string& path, std::s
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return failure(what, path, EISDIR);
     if (exists && !S_ISREG(st.st_mode)) return write_in_place(target, path, bytes, what, 0);
+    // A file its user may not write stays as it is, as with any other write: the directory's
+    // permission to rename over it is not the file's own.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return failure(what, path, errno);
     // A file of several names stays one file, so it is rewritten where it is.
     if (exists && st.st_nlink > 1) return write_in_place(target, path, bytes, what, O_TRUNC);
     bool kept = true;
@@ -117,7 +120,7 @@ std::optional<std::string> check_writable(const std::string& path, const char* w
     if (::stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return failure(what, path, EISDIR);
         if (!S_ISREG(st.st_mode)) return std::nullopt;  // a device or a pipe: written in place
-        if (st.st_nlink > 1 && ::access(target.c_str(), W_OK) != 0) return failure(what, path, errno);
+        if (::access(target.c_str(), W_OK) != 0) return failure(what, path, errno);
     }
     if (::access(directory_of(target).c_str(), W_OK | X_OK) != 0) return failure(what, path, errno);
     return std::nullopt;

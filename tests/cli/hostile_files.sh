@@ -129,5 +129,26 @@ stopped TERM "run with a FIFO as the dump" "$scrfx" run two.prg --no-live --dump
 stopped INT "run with a FIFO as the frames" "$scrfx" run two.prg --no-live --frames fifo
 stopped TERM "render with a FIFO as the GIF" "$scrfx" render good.frames --gif fifo
 
+# A file its user made read-only is refused by every output, as a write to it would be: a picture
+# is not renamed over it. Root writes anything, so as root the case runs as nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # Only where that user can reach the build at all.
+  "${as_user[@]}" "$scrfx" --version > /dev/null 2>&1 || as_user=()
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+  mkdir locked && cp two.prg locked/ && [ ${#as_user[@]} -eq 0 ] || chown -R nobody:nogroup locked
+  for out in --png --gif --cast --dump --frames; do
+    printf 'old' > locked/kept && chmod 444 locked/kept
+    [ ${#as_user[@]} -eq 0 ] || chown nobody:nogroup locked/kept
+    (cd locked && timeout 20 "${as_user[@]}" "$scrfx" run two.prg --no-live --quiet "$out" kept) 2> err
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "$out onto a read-only file: exit $rc, not 1 ($(cat err))"
+    [ "$(cat locked/kept)" = old ] || fail "$out replaced a read-only file"
+  done
+  rm -rf locked
+fi
+
 [ "$failures" -eq 0 ] && echo "ok: every hostile file was refused or stopped"
 exit $((failures > 0))

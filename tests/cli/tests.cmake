@@ -26,3 +26,7 @@ if(SCRFX_HAVE_PICTURES)
   add_test(NAME cli.hostile_files COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/hostile_files.sh $<TARGET_FILE:scrfx_cli>)
   set_tests_properties(cli.hostile_files PROPERTIES LABELS cli TIMEOUT 120)
 endif()
+
+# A real asciicast player takes the --cast file and plays the bytes of its events.
+add_test(NAME cli.cast_player COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cast_player.sh $<TARGET_FILE:scrfx_cli>)
+set_tests_properties(cli.cast_player PROPERTIES LABELS cli TIMEOUT 60)

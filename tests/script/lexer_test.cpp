@@ -36,6 +36,7 @@ TEST(Lexer, TokensAndTheirPositionsInCharacters) {
          "'f'@1:1 '('@1:2 a number@1:3 ')'@1:4 EOL@1:17 'g'@2:1 '('@2:2 ')'@2:3 EOL@2:16"},
         {"x := 2 * 3", "'x'@1:1 ':='@1:3 a number@1:6 '*'@1:8 a number@1:10 EOL@1:11"},  // * inside a line multiplies
         {".T. .f. nil NIL Nil", ".T.@1:1 .F.@1:5 NIL@1:9 NIL@1:13 NIL@1:17 EOL@1:20"},
+        {"nile nilly ni", "'nile'@1:1 'nilly'@1:6 'ni'@1:12 EOL@1:14"},  // names that start like NIL
         {"{@a, -b}", "'{'@1:1 '@'@1:2 'a'@1:3 ','@1:4 '-'@1:6 'b'@1:7 '}'@1:8 EOL@1:9"},
         // A ';' ending a line continues the statement on the next, whatever the line end and
         // with blanks or a comment after it; the joined line keeps its own positions.
@@ -55,8 +56,17 @@ TEST(Lexer, NumberLiterals) {
     const struct {
         const char* src;
         double value;
-    } cases[] = {{"12", 12},   {"1.9", 1.9},  {".5", 0.5}, {"65536", 65536},
-                 {"0x1F", 31}, {"0XfF", 255}, {"007", 7},  {"4294967301", 4294967301.0}};
+    } cases[] = {{"12", 12},
+                 {"1.9", 1.9},
+                 {".5", 0.5},
+                 {"65536", 65536},
+                 {"0x1F", 31},
+                 {"0XfF", 255},
+                 {"007", 7},
+                 {"4294967301", 4294967301.0},
+                 // Past 19 digits a whole number no longer fits 64 bits: read as a real, not wrapped.
+                 {"99999999999999999999", 1e20},
+                 {"123456789012345678901234", 123456789012345678901234.0}};
     for (const auto& c : cases) {
         const lex_result r = lex(c.src, "t.prg", source_encoding::utf8);
         ASSERT_TRUE(r.errors.empty()) << c.src;
