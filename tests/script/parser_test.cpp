@@ -154,6 +154,10 @@ TEST(Parser, NamesAreCaseInsensitiveOnTenCharacters) {
     EXPECT_STREQ(r.prog.callees[3].builtin->name, "SUBSTR");
     // The first two variable names agree in their first ten characters: one slot.
     EXPECT_EQ(r.prog.variables.size(), 2u);
+    // Every letter, the first and the last of the alphabet too.
+    const parse_result ends = parse("az := 1\nAZ := 2\nzA := 3\nZa := 4", "t.prg");
+    ASSERT_TRUE(ends.ok());
+    EXPECT_EQ(ends.prog.variables.size(), 2u);
     // Past ten characters a name is not shortened to a known one.
     EXPECT_EQ(errors_of("SUBSTRING('a', 1)\nPRNTX(1)"),
               "1:1: unknown function SUBSTRING\n2:1: unknown function PRNTX, did you mean PRNT?");
