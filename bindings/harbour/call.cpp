@@ -454,12 +454,12 @@ void prepare_drawing(frame& fr, screen& s) noexcept {
 // ---- TAKEOUT with a delimiter of several bytes ----------------------------------------------------
 
 // The length of the first character of a string in the program's code page.
-HB_SIZE first_char_len(const arg& a) noexcept {
+HB_SIZE first_char_len(const char* s, HB_SIZE len) noexcept {
     PHB_CODEPAGE cdp = hb_vmCDP();
-    if (!cdp || !HB_CDP_ISCUSTOM(cdp) || a.len == 0) return a.len == 0 ? 0 : 1;
+    if (!cdp || !HB_CDP_ISCUSTOM(cdp) || len == 0) return len == 0 ? 0 : 1;
     HB_SIZE at = 0;
     HB_WCHAR wc = 0;
-    return HB_CDPCHAR_GET(cdp, a.str, a.len, &at, &wc) ? at : 1;
+    return HB_CDPCHAR_GET(cdp, s, len, &at, &wc) ? at : 1;
 }
 
 // The field after field - 1 delimiters (an unsigned 16-bit count, as the library's), where the
@@ -469,7 +469,7 @@ bool takeout_multibyte(frame& fr) noexcept {
     const arg* text = fr.param(1);
     const arg* delim = fr.param(2);
     if (!text || !delim || !text->str || !delim->str) return false;
-    const HB_SIZE dlen = first_char_len(*delim);
+    const HB_SIZE dlen = first_char_len(delim->str, delim->len);
     if (dlen <= 1) return false;
     const std::string_view t(text->str, text->len), d(delim->str, dlen);
     const auto skip = static_cast<std::uint16_t>((fr.param(3) ? fr.param(3)->number : 0) - 1);
@@ -484,6 +484,27 @@ bool takeout_multibyte(frame& fr) noexcept {
     }
     const std::size_t end = t.find(d, start);
     hb_retclen(text->str + start, (end == std::string_view::npos ? t.size() : end) - start);
+    return true;
+}
+
+// TAKEOUT as nearly every program calls it: two strings and a number, each passed by value.
+// Values of the call's own stack frame run no code when read, cannot be assigned by anyone while
+// the call runs and are of the types strict mode asks for, so the field is cut from them in
+// place, without the frame. A delimiter character of several bytes, a reference or a value of
+// another type takes the frame. False when the call is not of this form.
+bool takeout_by_value() noexcept {
+    if (hb_pcount() < 3) return false;
+    PHB_ITEM text = hb_stackItemFromBase(1);
+    PHB_ITEM delim = hb_stackItemFromBase(2);
+    PHB_ITEM field = hb_stackItemFromBase(3);
+    if (!HB_IS_STRING(text) || !HB_IS_STRING(delim) || !HB_IS_NUMERIC(field)) return false;
+    const char* d = hb_itemGetCPtr(delim);
+    const HB_SIZE dlen = hb_itemGetCLen(delim);
+    if (dlen > 1 && first_char_len(d, dlen) > 1) return false;
+    if (hb_vmRequestQuery() != 0) return true;
+    const std::string_view found =
+        takeout_field(std::string_view(hb_itemGetCPtr(text), hb_itemGetCLen(text)), d[0], number_of(field));
+    hb_retclen(found.empty() ? "" : found.data(), found.size());
     return true;
 }
 
@@ -524,7 +545,10 @@ bool strict() noexcept {
 
 void set_strict(bool on) noexcept { g_strict.store(on ? 1 : 0, std::memory_order_relaxed); }
 
-void call(const function_info& f, const char* as_name) noexcept {
+namespace {
+
+// Kept out of call() so that TAKEOUT's plain calls pay nothing of the frame's own set-up.
+[[gnu::noinline]] void call_with_frame(const function_info& f, const char* as_name) noexcept {
     frame fr(f);
     fr.read();
     // Code a reference ran may have asked to break out or quit: the call then does nothing.
@@ -543,6 +567,13 @@ void call(const function_info& f, const char* as_name) noexcept {
     end_drawing(s);
     s.box = false;
     s.saved = {};
+}
+
+}  // namespace
+
+void call(const function_info& f, const char* as_name) noexcept {
+    if (f.entry == scrfx::TAKEOUT && takeout_by_value()) return;
+    call_with_frame(f, as_name);
 }
 
 }  // namespace scrfx::harbour

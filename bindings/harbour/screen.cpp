@@ -5,6 +5,7 @@
 // The GT shows them when it is flushed: at the end of each call and at paced pauses, at most once
 // per 16 ms of counted time.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 
 #include "binding.hpp"
 #include "clock.hpp"
+#include "pc/frames.hpp"
 
 #include "hbapicdp.h"
 #include "hbapigt.h"
@@ -256,26 +258,27 @@ void show(screen& s) noexcept {
 // The GT's top-left 80x25 as SAVESCREEN gives it (character in the host code page, attribute),
 // after the step count, as one frame of scrfx run --frames. Cells the GT lacks read as zeros.
 void record_frame(screen& s, std::uint32_t steps) noexcept {
-    const std::size_t need = s.frames_len + 4 + SCRFX_PAGE_BYTES + 1;
+    const std::size_t need = s.frames_len + pc::frame_record_bytes + 1;
     if (need > s.frames_cap) {
-        std::size_t cap = s.frames_cap ? s.frames_cap * 2 : 64 * (4 + SCRFX_PAGE_BYTES);
+        std::size_t cap = s.frames_cap ? s.frames_cap * 2 : 64 * pc::frame_record_bytes;
         while (cap < need) cap *= 2;
         s.frames = static_cast<char*>(s.frames ? hb_xrealloc(s.frames, cap) : hb_xgrab(cap));
         s.frames_cap = cap;
     }
-    char* out = s.frames + s.frames_len;
-    for (int k = 0; k < 4; ++k) *out++ = static_cast<char>(steps >> (8 * k));
-    std::memset(out, 0, SCRFX_PAGE_BYTES);
+    std::array<std::uint8_t, SCRFX_PAGE_BYTES> page{};
     for (int r = 0; s.gt && r < s.rows; ++r)
         for (int c = 0; c < s.cols; ++c) {
             int colour = 0;
             HB_BYTE flags = 0;
             HB_USHORT ch = 0;
             if (!HB_GTSELF_GETCHAR(s.gt, r, c, &colour, &flags, &ch)) continue;
-            out[r * SCRFX_ROW_BYTES + 2 * c] = static_cast<char>(hb_cdpGetChar(s.cdp, ch));
-            out[r * SCRFX_ROW_BYTES + 2 * c + 1] = static_cast<char>(colour);
+            page[r * SCRFX_ROW_BYTES + 2 * c] = static_cast<std::uint8_t>(hb_cdpGetChar(s.cdp, ch));
+            page[r * SCRFX_ROW_BYTES + 2 * c + 1] = static_cast<std::uint8_t>(colour);
         }
-    s.frames_len += 4 + SCRFX_PAGE_BYTES;
+    pc::frame_record record;
+    pc::encode_frame(steps, page, record);
+    std::memcpy(s.frames + s.frames_len, record.data(), record.size());
+    s.frames_len += record.size();
     s.frames[s.frames_len] = '\0';
 }
 

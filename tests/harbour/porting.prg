@@ -244,6 +244,19 @@ STATIC PROCEDURE Values()
    Expect( "-(2^64 - 8192) as a double reads as 8192", TAKEOUT( Replicate( ",", 8191 ) + "y", ",", v ) == "y" )
    Expect( "-1e300 reads as 0", TAKEOUT( "z", ",", -( 10 ^ 300 ) ) == "" .AND. TAKEOUT( Replicate( ",", 65535 ) + "w", ",", -( 10 ^ 300 ) ) == "w" )
 
+   // Plain values and the same values by reference take different ways through the binding;
+   // they give the same field (and the field wanted, where the delimiter is one byte).
+   FOR EACH v IN { { "a;b;c", ";", 2, "b" }, { "a;b;c", ";", 3, "c" }, { "a;b", ";", 3, "" }, { "a;b", ";", 0, "" }, ;
+         { "a;b", ";", -1, "" }, { "a;b", ";", 65538, "b" }, { "a;b", ";", 2.9, "b" }, { "a;b", ";", -0.5, "" }, ;
+         { "a;b", ";x", 2, "b" }, { "a;b", "", 1, "a;b" }, { "a;b", "", 2, "" }, { "a" + Chr( 0 ) + "b", Chr( 0 ), 2, "" }, ;
+         { "a" + Chr( 0 ) + "b", Chr( 0 ), 1, "a" + Chr( 0 ) + "b" }, ;
+         { ";;x", ";", 3, "x" }, { "", ";", 1, "" }, { MEMO( "m;n" ), ";", 2, "n" }, { "é;½;ü", ";", 3, NIL }, ;
+         { "a│b½│c", "│", 2, NIL } }
+      Expect( "TAKEOUT( " + hb_ValToExp( v[ 1 ] ) + ", " + hb_ValToExp( v[ 2 ] ) + ", " + hb_ntos( v[ 3 ] ) + ;
+         " ) is the same field by value and by reference", TakeoutBothWays( v[ 1 ], v[ 2 ], v[ 3 ], v[ 4 ] ) )
+   NEXT
+   Expect( "a fourth parameter changes nothing", TAKEOUT( "a;b", ";", 2, "x" ) == "b" )
+
    // Every step SCRFX_STEPNS() returns sets the same step again.
    nOld := SCRFX_STEPNS( 10 ^ 19 )
    Expect( "SCRFX_STEPNS( 10^19 ) is refused", SCRFX_STEPNS() == nOld )
@@ -257,6 +270,11 @@ STATIC PROCEDURE Values()
    RETURN
 
 // ---- Helpers -----------------------------------------------------------------------------------
+
+STATIC FUNCTION TakeoutBothWays( cText, cDelim, nField, cWant )
+   LOCAL cPlain := TAKEOUT( cText, cDelim, nField )
+   RETURN cPlain == TAKEOUT( @cText, cDelim, nField ) .AND. cPlain == TAKEOUT( cText, @cDelim, nField ) .AND. ;
+      cPlain == TAKEOUT( cText, cDelim, @nField ) .AND. ( cWant == NIL .OR. cPlain == cWant )
 
 // The GT's cells of a rectangle: rows of { nChar, nColour, nFlags }.
 STATIC FUNCTION Cells( nTop, nLeft, nBottom, nRight )
