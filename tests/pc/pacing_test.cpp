@@ -101,14 +101,15 @@ TEST(Pacing, PacingSwitchedOnDuringACallCountsFromItsFirstPacedPause) {
 }
 
 TEST(Pacing, APauseOfNoStepsAfterPacingIsSwitchedOnStartsNoClock) {
-    // Had the pause of no steps started the clock, the time slept since would count against
-    // the 50 ms owed, and the paced pause would not wait at all.
+    // Had the pause of no steps started the clock, the 300 ms slept since would count against
+    // the 200 ms owed, and the paced pause would not wait at all. Owing 200 ms keeps the test
+    // true on a machine that stalls for less than that inside the pause.
     pc::adapter a;
     a.begin_call();
-    a.set_step_ns(1'000'000);
+    a.set_step_ns(2'000'000);
     a.pause(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    a.pause(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    a.pause(100);
     EXPECT_GT(a.pacing_sleeps(), 0u);
     a.end_call();
 }
