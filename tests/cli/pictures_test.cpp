@@ -187,19 +187,33 @@ outcome render(const std::string& frames, options o) {
     return {status, ::testing::internal::GetCapturedStderr()};
 }
 
-TEST_F(Pictures, RenderDrawsARecordingAsGifAndPictures) {
+// The animated script recorded with --frames into run.frames: its bytes and its pauses.
+struct recording {
+    std::string path;
+    std::vector<std::uint8_t> frames;
+    std::size_t count = 0;
+};
+recording record_animated(const std::string& path) {
     options rec;
-    rec.frames_path = path("run.frames");
-    ASSERT_EQ(run(animated, rec).status, exit_ok);
-    const auto frames = test::read_bytes(rec.frames_path);
-    const std::size_t count = frames.size() / (4 + SCRFX_PAGE_BYTES);
-    ASSERT_GE(count, 5u);
+    rec.frames_path = path;
+    recording out{path, {}, 0};
+    if (run(animated, rec).status != exit_ok) return out;
+    out.frames = test::read_bytes(path);
+    out.count = out.frames.size() / (4 + SCRFX_PAGE_BYTES);
+    return out;
+}
+
+TEST_F(Pictures, RenderDrawsARecordingAsGifAndPictures) {
+    const recording rec = record_animated(path("run.frames"));
+    const auto& frames = rec.frames;
+    const std::size_t count = rec.count;
+    ASSERT_GE(count, 5u) << "the animated script did not record";
 
     options o;
     o.gif_path = path("render.gif");
     o.png_path = path("page.png");
     o.step_ns = 500'000;
-    const outcome r = render(rec.frames_path, o);
+    const outcome r = render(rec.path, o);
     ASSERT_EQ(r.status, exit_ok) << r.err;
     const auto gif = test::decode_gif(test::read_bytes(o.gif_path));
     ASSERT_TRUE(gif.ok);
@@ -239,20 +253,17 @@ TEST_F(Pictures, RenderEndsTheGifOnTheLastPageHoweverSoonItCame) {
 // --frame: the pictures of some pauses only, numbered as in the whole recording; a GIF of them
 // timed by their own steps.
 TEST_F(Pictures, RenderTakesOnePauseOrARange) {
-    options rec;
-    rec.frames_path = path("run.frames");
-    ASSERT_EQ(run(animated, rec).status, exit_ok);
-    const auto frames = test::read_bytes(rec.frames_path);
-    const std::size_t count = frames.size() / (4 + SCRFX_PAGE_BYTES);
-    ASSERT_GE(count, 5u);
+    const recording rec = record_animated(path("run.frames"));
+    const std::size_t count = rec.count;
+    ASSERT_GE(count, 5u) << "the animated script did not record";
     options all;
     all.png_path = path("all.png");
-    ASSERT_EQ(render(rec.frames_path, all).status, exit_ok);
+    ASSERT_EQ(render(rec.path, all).status, exit_ok);
     options o;
     o.png_path = path("some.png");
     o.gif_path = path("some.gif");
     o.frame_range = std::pair<std::uint64_t, std::uint64_t>(2, 4);
-    ASSERT_EQ(render(rec.frames_path, o).status, exit_ok);
+    ASSERT_EQ(render(rec.path, o).status, exit_ok);
     EXPECT_EQ(files(), 1 + count + 3 + 1);
     for (const char* n : {"0002", "0003", "0004"})
         EXPECT_EQ(test::read_bytes(path((std::string("some-") + n + ".png").c_str())),
@@ -265,7 +276,7 @@ TEST_F(Pictures, RenderTakesOnePauseOrARange) {
     options tail;
     tail.png_path = path("tail.png");
     tail.frame_range = std::pair<std::uint64_t, std::uint64_t>(count, count + 100);
-    ASSERT_EQ(render(rec.frames_path, tail).status, exit_ok);
+    ASSERT_EQ(render(rec.path, tail).status, exit_ok);
     char last[32];
     std::snprintf(last, sizeof last, "tail-%04zu.png", count);
     EXPECT_EQ(test::read_bytes(path(last)), test::read_bytes(path((std::string("all") + (last + 4)).c_str())));

@@ -171,6 +171,30 @@ TEST(Prnt, TextLongerThanTheOffsetSpaceLeavesItsLastCharacters) {
 namespace scrfx::test {
 namespace {
 
+// A screen between the library and the rig's adapter, for a host that keeps its own cells from
+// what it is told: it notes every cell told and counts them.
+struct told_screen {
+    scrfx_screen_ops ops;
+    pc::adapter* a;
+    std::array<bool, 2000> told{};
+    std::uint64_t cells = 0;
+
+    explicit told_screen(rig& r) : ops(*r.screen.ops()), a(&r.screen) {
+        ops.ctx = this;
+        ops.video_mode = [](void* ctx) { return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode()); };
+        ops.segment_page = [](void* ctx, std::uint16_t seg) { return static_cast<told_screen*>(ctx)->a->page(seg); };
+        ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned) {
+            auto* t = static_cast<told_screen*>(ctx);
+            for (int row = rc->top; row <= rc->bottom; ++row)
+                for (int col = rc->left; col <= rc->right; ++col)
+                    t->told[static_cast<std::size_t>(row * 80 + col)] = true;
+            t->cells += std::uint64_t{rc->bottom - rc->top + 1u} * (rc->right - rc->left + 1u);
+        };
+    }
+    told_screen(const told_screen&) = delete;  // ops.ctx points at this one
+    told_screen& operator=(const told_screen&) = delete;
+};
+
 // Past 32 768 characters the offsets come round again: every cell shows the last character that
 // lands on it, whether the page is plain memory or a host keeps its own cells from what it is
 // told. The model walks every character; the cases put the first of the last 32 768 on the page.
@@ -190,26 +214,8 @@ TEST(Prnt, ALongTextShowsItsLastCharacterOnEveryCellToldOrNot) {
                 want[off / 2] = static_cast<int>(i);
         for (const bool tell : {false, true}) {
             rig r;
-            struct told_screen {
-                scrfx_screen_ops ops;
-                pc::adapter* a;
-                std::array<bool, 2000> told{};
-            } ts{*r.screen.ops(), &r.screen};
-            if (tell) {
-                ts.ops.ctx = &ts;
-                ts.ops.video_mode = [](void* ctx) {
-                    return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode());
-                };
-                ts.ops.segment_page = [](void* ctx, std::uint16_t seg) {
-                    return static_cast<told_screen*>(ctx)->a->page(seg);
-                };
-                ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned) {
-                    for (int row = rc->top; row <= rc->bottom; ++row)
-                        for (int col = rc->left; col <= rc->right; ++col)
-                            static_cast<told_screen*>(ctx)->told[static_cast<std::size_t>(row * 80 + col)] = true;
-                };
-                scrfx_bind(r.host.ops(), &ts.ops);
-            }
+            told_screen ts(r);
+            if (tell) scrfx_bind(r.host.ops(), &ts.ops);
             r.call("PRNT", {num(c.row), num(c.col), str(text), num(0x3C)});
             scrfx_bind(r.host.ops(), r.screen.ops());
             for (int cell = 0; cell < 2000; ++cell) {
@@ -242,26 +248,8 @@ TEST(Prnt, WritesToldOrNotLeaveTheSamePage) {
         std::array<std::uint8_t, SCRFX_PAGE_BYTES> pages[2];
         for (const bool tell : {false, true}) {
             rig r;
-            // The told screen stands between the library and the adapter for the page.
-            struct told_screen {
-                scrfx_screen_ops ops;
-                pc::adapter* a;
-                std::uint64_t cells;
-            } ts{*r.screen.ops(), &r.screen, 0};
-            if (tell) {
-                ts.ops.ctx = &ts;
-                ts.ops.video_mode = [](void* ctx) {
-                    return static_cast<std::uint8_t>(static_cast<told_screen*>(ctx)->a->mode());
-                };
-                ts.ops.segment_page = [](void* ctx, std::uint16_t seg) {
-                    return static_cast<told_screen*>(ctx)->a->page(seg);
-                };
-                ts.ops.changed = [](void* ctx, std::uint16_t, const scrfx_rect* rc, unsigned) {
-                    auto* t = static_cast<told_screen*>(ctx);
-                    t->cells += std::uint64_t{rc->bottom - rc->top + 1u} * (rc->right - rc->left + 1u);
-                };
-                scrfx_bind(r.host.ops(), &ts.ops);
-            }
+            told_screen ts(r);
+            if (tell) scrfx_bind(r.host.ops(), &ts.ops);
             r.call("PRNT", {num(c.row), num(c.col), str(text), num(0x3C)});
             scrfx_bind(r.host.ops(), r.screen.ops());
             EXPECT_TRUE(r.screen.guards_intact());
