@@ -16,6 +16,7 @@
 #include "commands.hpp"
 #include "frames_file.hpp"
 #include "os/signals.hpp"
+#include "pc/frame_clock.hpp"
 #include "pc/frames.hpp"
 #include "pictures.hpp"
 #include "play_keys.hpp"
@@ -48,16 +49,15 @@ public:
                   caps_),
           out_(STDOUT_FILENO),
           display_(pc::display_for_mode(o.mode.value_or(3))) {
-        // Each pause starts when the ones before it have taken their steps.
-        const std::uint64_t step_ns = gif_step_ns(o);
+        // Each pause starts when the ones before it have taken their steps, in the paced time of
+        // every other watcher.
+        pc::frame_clock paced(gif_step_ns(o));
         starts_.reserve(steps_.size() + 1);
-        std::uint64_t t = 0;
         for (const std::uint32_t n : steps_) {
-            starts_.push_back(t);
-            const std::uint64_t add = std::uint64_t{n} * step_ns;
-            t = add > UINT64_MAX - t ? UINT64_MAX : t + add;
+            starts_.push_back(paced.now());
+            paced.pause(n);
         }
-        starts_.push_back(t);
+        starts_.push_back(paced.now());
         writer_.set_display(display_);
         fit();
         go_to(0, true);
