@@ -13,8 +13,6 @@ namespace scrfx::script {
 
 namespace {
 
-char upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Edits (insert, delete, change, swap of neighbours) from a to b, in upper case; names are short.
 std::size_t distance(std::string_view a, std::string_view b) {
     const std::size_t n = a.size(), m = b.size();
@@ -24,9 +22,10 @@ std::size_t distance(std::string_view a, std::string_view b) {
     for (std::size_t j = 0; j <= m; ++j) at(0, j) = j;
     for (std::size_t i = 1; i <= n; ++i)
         for (std::size_t j = 1; j <= m; ++j) {
-            const bool same = upper(a[i - 1]) == upper(b[j - 1]);
+            const bool same = ascii_upper(a[i - 1]) == ascii_upper(b[j - 1]);
             at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + (same ? 0 : 1)});
-            if (i > 1 && j > 1 && upper(a[i - 1]) == upper(b[j - 2]) && upper(a[i - 2]) == upper(b[j - 1]))
+            if (i > 1 && j > 1 && ascii_upper(a[i - 1]) == ascii_upper(b[j - 2]) &&
+                ascii_upper(a[i - 2]) == ascii_upper(b[j - 1]))
                 at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
         }
     return at(n, m);
@@ -80,7 +79,7 @@ bool is_control_word(std::string_view word) {
     // clang-format on
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) {
         return w.size() == word.size() &&
-               std::equal(w.begin(), w.end(), word.begin(), [](char x, char y) { return x == upper(y); });
+               std::equal(w.begin(), w.end(), word.begin(), [](char x, char y) { return x == ascii_upper(y); });
     });
 }
 

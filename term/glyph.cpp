@@ -30,6 +30,8 @@ const utf8_table& table() {
     return t;
 }
 
+// The ASCII character that stands for each byte: + - | and = for the lines and corners, # : %
+// for the blocks and shades, a letter without its accent, and the like.
 // clang-format off
 // The fifth row escapes a question mark so that its three characters before "<" are no trigraph.
 constexpr char k_ascii[] =
@@ -72,8 +74,6 @@ std::string_view glyph_utf8(std::uint8_t b) noexcept {
     const utf8_table& t = table();
     return {t.bytes[b].data(), t.size[b]};
 }
-
-char glyph_ascii(std::uint8_t b) noexcept { return k_ascii[b]; }
 
 glyph_set glyph_set::without_utf8(std::string_view acsc, std::string_view smacs, std::string_view rmacs) {
     glyph_set g;

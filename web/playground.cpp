@@ -16,6 +16,7 @@
 
 #include "pc/adapter.hpp"
 #include "pc/cp437.hpp"
+#include "pc/frames.hpp"
 #include "picture/font.hpp"
 #include "picture/raster.hpp"
 #include "runtime/host.hpp"
@@ -31,7 +32,6 @@ namespace {
 // a full-screen IMBOX 2000), and within what a browser tab holds without strain. Past it the
 // run goes on and its final screen is shown; the page says the rest was not recorded.
 constexpr std::size_t max_frames = 16384;
-constexpr std::size_t frame_bytes = 4 + SCRFX_PAGE_BYTES;
 
 // Every pause as the scrfx command's --frames records it: the step count, little-endian, and
 // the active page at that moment.
@@ -40,10 +40,8 @@ public:
     void on_pause(const pc::adapter& a, std::uint32_t steps) override {
         ++count_;
         if (count_ > max_frames) return;
-        const std::size_t at = bytes_.size();
-        bytes_.resize(at + frame_bytes);
-        for (int k = 0; k < 4; ++k) bytes_[at + k] = static_cast<std::uint8_t>(steps >> (8 * k));
-        std::memcpy(bytes_.data() + at + 4, a.active_page().data(), SCRFX_PAGE_BYTES);
+        pc::encode_frame(steps, a.active_page(), record_);
+        bytes_.insert(bytes_.end(), record_.begin(), record_.end());
         modes_.push_back(static_cast<std::uint8_t>(a.mode()));
     }
     bool wants_zero_pauses() const noexcept override { return true; }
@@ -58,6 +56,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::vector<std::uint8_t> modes_;
     std::uint64_t count_ = 0;
+    pc::frame_record record_{};
 };
 
 enum class status : int { done = 0, syntax_error = 1, runtime_error = 2 };

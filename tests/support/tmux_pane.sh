@@ -54,3 +54,13 @@ shell_is_back() {
   wait_for_state '#{alternate_on}' 0
   wait_for_state '#{cursor_flag}' 1
 }
+
+# The pane's shell has its line editing back: stty shows icanon and echo on. $1 begins the
+# failure's message, the modes found end it.
+modes_are_back() {
+  tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(echo|icanon)' | tr '\n' ' '; echo" Enter
+  wait_for_text "echo"
+  local modes
+  modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
+  [ "$modes" = "icanon echo" ] || fail "$1 '$modes'"
+}

@@ -61,10 +61,7 @@ echo "ok: End and Home went to the last and the first pause"
 # 5. q gives the terminal back as the live view does: main screen, cursor, modes.
 tm send-keys -t t q
 shell_is_back "rc=0"
-tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(echo|icanon)' | tr '\n' ' '; echo" Enter
-wait_for_text "echo"
-modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
-[ "$modes" = "icanon echo" ] || fail "the terminal modes were left as '$modes'"
+modes_are_back "the terminal modes were left as"
 echo "ok: q gave the terminal back"
 
 # 6. Ctrl-C while paused: the terminal back, exit 130.

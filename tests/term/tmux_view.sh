@@ -92,10 +92,7 @@ kill -TERM "$(cat "$work/pid")" 2>/dev/null
 sleep 0.3
 tm send-keys -t t C-q
 shell_is_back "rc=143"
-tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(echo|icanon)' | tr '\n' ' '; echo" Enter
-wait_for_text "echo"
-modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
-[ "$modes" = "icanon echo" ] || fail "the terminal modes were left as '$modes'"
+modes_are_back "the terminal modes were left as"
 echo "ok: a second SIGTERM during a held-up restore left the terminal whole"
 
 # 6. The temporary file that holds the printed lines fills up (here a file size limit stands for a
@@ -120,10 +117,7 @@ for sig in USR1 ALRM; do
   sleep 0.3
   kill -s "$sig" "$(cat "$work/pid")"
   shell_is_back "rc=$((128 + $(kill -l "$sig")))"
-  tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -Ex -- '-?(echo|icanon)' | tr '\n' ' '; echo" Enter
-  wait_for_text "echo"
-  modes=$(tm capture-pane -t t -p | grep -E 'icanon' | tr -s ' ')
-  [ "$modes" = "icanon echo" ] || fail "SIG$sig left the terminal modes as '$modes'"
+  modes_are_back "SIG$sig left the terminal modes as"
 done
 echo "ok: SIGUSR1 and SIGALRM gave the terminal back before they ended the run"
 

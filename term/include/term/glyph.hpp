@@ -13,10 +13,6 @@ namespace scrfx::term {
 // UTF-8 of pc::cp437_glyph(b): graphic symbols for 0x01-0x1F and 0x7F, 0x00 and 0xFF blank.
 std::string_view glyph_utf8(std::uint8_t b) noexcept;
 
-// The ASCII character that stands for a byte: + - | and = for the lines and corners, # : % for
-// the blocks and shades, a letter without its accent, and the like.
-char glyph_ascii(std::uint8_t b) noexcept;
-
 // How a frame writer sends each byte.
 class glyph_set {
 public:

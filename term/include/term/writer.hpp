@@ -110,8 +110,8 @@ private:
     colour_options colours_;
     terminal_caps caps_;
     glyph_set glyphs_;
-    bool alternate_ = false;
-    bool cleared_ = false;  // inside the alternate character set; never between frames
+    bool alternate_ = false;  // inside the alternate character set; never between frames
+    bool cleared_ = false;
     int clip_rows_ = rows;
     int clip_cols_ = cols;
     pc::display display_ = pc::display::colour;
