@@ -23,6 +23,7 @@
 
 #include "binding.hpp"
 #include "clock.hpp"
+#include "pc/frame_clock.hpp"
 #include "pc/frames.hpp"
 
 #include "hbapicdp.h"
@@ -34,8 +35,8 @@ namespace scrfx::harbour {
 
 namespace {
 
-constexpr std::uint64_t default_step_ns = 250000;  // as the scrfx command's live view
-constexpr std::uint64_t frame_ns = 16000000;       // at most one flush per 16 ms of counted time
+constexpr std::uint64_t default_step_ns = 250000;                       // as the scrfx command's live view
+constexpr std::uint64_t frame_ns = pc::frame_clock::frame_interval_ns;  // at most one flush a frame of counted time
 constexpr std::uint64_t unset = ~std::uint64_t{0};
 // Counted time saturates here, some 146 years, so adding it to a clock reading cannot overflow.
 constexpr std::uint64_t max_paced_ns = std::uint64_t{1} << 62;

@@ -11,8 +11,6 @@ namespace {
 // after 65535 delimiters and field -1 the one after 65534.
 constexpr word skip_count(sword field) noexcept { return static_cast<word>(field - 1); }
 
-// The field after `skip` delimiters, up to the next delimiter or the end; empty when the text
-// has fewer delimiters. A NUL delimiter never matches, so only field 1 (the whole text) exists.
 // The next delimiter at or after start; npos when none. A short text (a record of a few
 // fields) is scanned byte by byte: memchr's set-up costs more than such a scan.
 std::size_t next_delim(std::string_view text, char delim, std::size_t start) noexcept {
@@ -22,6 +20,8 @@ std::size_t next_delim(std::string_view text, char delim, std::size_t start) noe
     return std::string_view::npos;
 }
 
+// The field after `skip` delimiters, up to the next delimiter or the end; empty when the text
+// has fewer delimiters. A NUL delimiter never matches, so only field 1 (the whole text) exists.
 std::string_view field_after(std::string_view text, char delim, word skip) noexcept {
     std::size_t start = 0;
     if (skip != 0) {
