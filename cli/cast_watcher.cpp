@@ -82,21 +82,22 @@ std::optional<std::string> render_cast(const options& o, frames_file& frames, st
         if (created) std::filesystem::remove(o.cast_path, ec);
         return why;
     };
-    if (auto err = frames.seek(first)) return fail(*err);
     // Each page put on an adapter as the run had it, so the recording follows the live view's
     // rule of frames exactly; the last page ends it as a call's end does.
     pc::adapter screen;
     screen.set_mode(o.mode.value_or(3));
     term::cast_recording recording(cast_colours(o), gif_step_ns(o), name);
-    pc::frame_record rec{};
-    for (std::uint64_t n = first; n < end && frames.next(rec); ++n) {
-        if (os::stop_requested()) return fail("interrupted");
+    bool interrupted = false;
+    const auto err = frames.for_each(first, end, [&](std::uint64_t n, const pc::frame_record& rec) {
+        if ((interrupted = os::stop_requested())) return false;
         const pc::page_view page = pc::frame_page(rec);
         std::copy(page.begin(), page.end(), screen.page(screen.active_segment()));
         if (n == first) recording.start(screen);
         recording.on_pause(screen, pc::frame_steps(rec));
-    }
-    if (frames.error()) return fail(*frames.error());
+        return true;
+    });
+    if (interrupted) return fail("interrupted");
+    if (err) return fail(*err);
     return write_cast(o.cast_path, recording.finish(screen, gif_hold_ns(o)));
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "os/file.hpp"
@@ -28,6 +30,24 @@ public:
     bool next(pc::frame_record& out);
     // Why reading stopped early, once next() returned false; nothing at a clean end.
     const std::optional<std::string>& error() const noexcept { return error_; }
+
+    // Reads records `first` up to `end` in order, calling fn(index, record) on each; fn returns
+    // false to stop there. Why the file stopped the reading early (a seek or a read that failed);
+    // nothing when it reached `end` or fn stopped it.
+    template <class Fn>
+    std::optional<std::string> for_each(std::uint64_t first, std::uint64_t end, Fn&& fn) {
+        if (auto err = seek(first)) return err;
+        pc::frame_record rec{};
+        for (std::uint64_t n = first; n < end && next(rec); ++n)
+            if (!fn(n, std::as_const(rec))) return std::nullopt;
+        return error_;
+    }
+    // Every record, and the file must end after the last: one that grew since it was checked is
+    // refused.
+    template <class Fn>
+    std::optional<std::string> for_each(Fn&& fn) {
+        return for_each(0, std::numeric_limits<std::uint64_t>::max(), std::forward<Fn>(fn));
+    }
 
 private:
     frames_file(os::file f, std::string name, std::uint64_t count)

@@ -263,10 +263,12 @@ int play_command(const options& o) {
     frames_file& frames = std::get<frames_file>(opened);
     std::vector<std::uint32_t> steps;
     steps.reserve(static_cast<std::size_t>(frames.count()));
-    pc::frame_record rec{};
-    while (frames.next(rec)) steps.push_back(pc::frame_steps(rec));
-    if (frames.error() || steps.empty()) {
-        report(frames.error().value_or("cannot read frames from " + path));
+    const auto err = frames.for_each([&](std::uint64_t, const pc::frame_record& rec) {
+        steps.push_back(pc::frame_steps(rec));
+        return true;
+    });
+    if (err || steps.empty()) {
+        report(err.value_or("cannot read frames from " + path));
         return exit_failure;
     }
     if (const auto refusal = term::check_live(STDOUT_FILENO)) {

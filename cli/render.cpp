@@ -70,15 +70,19 @@ std::string numbered(const std::string& path, std::uint64_t n, std::uint64_t cou
 
 // One picture per record, numbered from 1.
 std::optional<stop> write_pngs(const std::string& path, frames_file& frames, span_of_records which, const look& l) {
-    if (auto err = frames.seek(which.first)) return read_stop(*err);
-    pc::frame_record rec{};
     picture::image img;
-    for (std::uint64_t n = which.first + 1; n <= which.end && frames.next(rec); ++n) {
-        if (auto s = interrupted()) return s;
+    std::optional<stop> stopped;
+    const auto read_error = frames.for_each(which.first, which.end, [&](std::uint64_t n, const pc::frame_record& rec) {
+        if ((stopped = interrupted())) return false;
         picture::render_page(pc::frame_page(rec), l.font, {l.display, l.high_bit, true}, img);
-        if (auto err = picture::write_png(numbered(path, n, frames.count()), img)) return read_stop(*err);
-    }
-    if (frames.error()) return read_stop(*frames.error());
+        if (auto failed = picture::write_png(numbered(path, n + 1, frames.count()), img)) {
+            stopped = read_stop(*failed);
+            return false;
+        }
+        return true;
+    });
+    if (stopped) return stopped;
+    if (read_error) return read_stop(*read_error);
     return std::nullopt;
 }
 
@@ -86,17 +90,20 @@ std::optional<stop> write_pngs(const std::string& path, frames_file& frames, spa
 // is refused before anything is written.
 std::optional<stop> make_gif(const options& o, frames_file& frames, span_of_records which, const look& l,
                              std::vector<std::uint8_t>& bytes) {
-    if (auto err = frames.seek(which.first)) return read_stop(*err);
     picture::frame_clock clock(gif_step_ns(o));
     picture::gif_recording gif(l.font, l.high_bit);
-    pc::frame_record rec{};
-    for (std::uint64_t n = which.first; n < which.end && frames.next(rec); ++n) {
-        if (auto s = interrupted()) return s;
+    pc::frame_record last{};
+    std::optional<stop> stopped;
+    const auto read_error = frames.for_each(which.first, which.end, [&](std::uint64_t, const pc::frame_record& rec) {
+        if ((stopped = interrupted())) return false;
         if (const auto at = clock.pause(pc::frame_steps(rec))) gif.add(pc::frame_page(rec), l.display, *at);
-    }
-    if (frames.error()) return read_stop(*frames.error());
+        last = rec;
+        return true;
+    });
+    if (stopped) return stopped;
+    if (read_error) return read_stop(*read_error);
     // The last recorded page stays on screen once its pause is over, then is held.
-    gif.add(pc::frame_page(rec), l.display, clock.now());
+    gif.add(pc::frame_page(last), l.display, clock.now());
     if (auto err = gif.finish(clock.now(), gif_hold_ns(o), bytes))
         return stop{"cannot write GIF to " + o.gif_path + ": " + *err};
     return std::nullopt;

@@ -2,10 +2,12 @@
 // back unchanged, and the recorder stops at the most records the reader takes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <variant>
+#include <vector>
 
 #include "frames_file.hpp"
 #include "frames_recorder.hpp"
@@ -48,6 +50,37 @@ TEST(Frames, TheReaderGivesBackWhatTheRecorderWrote) {
     ASSERT_TRUE(f.next(r));
     EXPECT_EQ(pc::frame_steps(r), 0xFFFFFFFFu);
     EXPECT_TRUE(f.seek(5)) << "past the end";
+
+    // A walk over a span, one stopped by its callback, and one over every record.
+    std::vector<std::uint64_t> seen;
+    std::vector<std::uint32_t> seen_steps;
+    const auto walk = [&](std::uint64_t n, const pc::frame_record& record) {
+        seen.push_back(n);
+        seen_steps.push_back(pc::frame_steps(record));
+        return n != 2;
+    };
+    EXPECT_FALSE(f.for_each(1, 3, walk));
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(seen_steps, (std::vector<std::uint32_t>{1, 0x12345678}));
+    seen.clear();
+    EXPECT_FALSE(f.for_each(0, 4, walk));
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 1, 2})) << "the callback stops it";
+    seen.clear();
+    EXPECT_FALSE(f.for_each([&](std::uint64_t n, const pc::frame_record&) { return seen.push_back(n), true; }));
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(f.for_each(5, 6, walk)) << "past the end";
+
+    // Grown since it was checked: a span still reads, a walk to the end refuses it.
+    {
+        std::FILE* out = std::fopen(path.c_str(), "ab");
+        ASSERT_TRUE(out);
+        std::fputc(0, out);
+        std::fclose(out);
+    }
+    EXPECT_FALSE(f.for_each(0, f.count(), [](std::uint64_t, const pc::frame_record&) { return true; }));
+    const auto grown = f.for_each([](std::uint64_t, const pc::frame_record&) { return true; });
+    ASSERT_TRUE(grown);
+    EXPECT_NE(grown->find("it changed while read"), std::string::npos) << *grown;
     std::filesystem::remove(path);
 }
 
