@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "pictures.hpp"
+#include "os/file.hpp"
 #include "os/signals.hpp"
 #include "term/cast.hpp"
 
@@ -53,7 +54,7 @@ term::colour_options cast_colours(const options& o) noexcept {
 std::optional<std::string> check_cast_path(const std::string& path, bool& created) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
-    if (std::filesystem::is_directory(path, ec)) return "cannot write asciicast to " + path + ": it is a directory";
+    if (auto why = os::directory_refusal(path)) return "cannot write asciicast to " + path + ": " + *why;
     // Opened to append, so an existing file is left as it is until the recording is written.
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f) return "cannot write asciicast to " + path + ": " + std::strerror(errno);

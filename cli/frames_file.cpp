@@ -77,7 +77,7 @@ std::variant<frames_file, std::string> frames_file::open(const std::string& path
 std::variant<frames_file, std::string> frames_file::open(os::file f, const std::string& name) {
     struct stat st {};
     if (::fstat(f.get(), &st) != 0) return cannot(name, os::error_text(errno));
-    if (S_ISDIR(st.st_mode)) return cannot(name, "it is a directory");
+    if (auto why = os::directory_refusal(f.get())) return cannot(name, *why);
     std::uint64_t bytes = static_cast<std::uint64_t>(st.st_size);
     bool more = false;
     if (!S_ISREG(st.st_mode)) {

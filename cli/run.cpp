@@ -52,11 +52,11 @@ std::optional<std::string> read_file(const std::string& path, std::string& out) 
         platform::binary_stdin();
         return read_all(STDIN_FILENO, stdin_name, out);
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "cannot read " + path + ": it is a directory";
+    if (auto why = os::directory_refusal(path)) return "cannot read " + path + ": " + *why;
     const os::file f = os::file::open(path, O_RDONLY);
     if (!f) return "cannot read " + path + ": " + os::error_text(errno);
     // Room for the whole file at once: growing by doubling would hold two copies at the end.
+    std::error_code ec;
     if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec)
         out.reserve(static_cast<std::size_t>(std::min(size, max_script_size) + 1));
     return read_all(f.get(), path, out);

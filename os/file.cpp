@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 // The C runtime's descriptors: bytes as they are, and not inherited by child processes.
@@ -108,6 +110,18 @@ int read_up_to(int fd, std::size_t limit, std::string& out) {
 std::string error_text(int err) {
     if (err == EINTR && stop_requested()) return "interrupted";
     return std::strerror(err);
+}
+
+std::optional<std::string> directory_refusal(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a directory";
+    return std::nullopt;
+}
+
+std::optional<std::string> directory_refusal(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return "it is a directory";
+    return std::nullopt;
 }
 
 }  // namespace scrfx::os

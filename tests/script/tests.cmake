@@ -46,6 +46,9 @@ scrfx_cli_test(no_file 2 ERR "^scrfx: run needs FILE ${run_hint}" run --quiet)
 scrfx_cli_test(two_files 2 ERR "^scrfx: unexpected argument 'b.prg' ${run_hint}" run a.prg b.prg)
 scrfx_cli_test(missing_file 1 ERR "^scrfx: cannot read nosuch.prg: No such file or directory\n$" run nosuch.prg)
 scrfx_cli_test(directory 1 ERR "^scrfx: cannot read \\.: it is a directory\n$" run .)
+scrfx_cli_test(cast_directory 1 ERR "^scrfx: cannot write asciicast to \\.: it is a directory\n$"
+  run print_formats.prg --cast .)
+scrfx_cli_test(frames_directory 1 ERR "^scrfx: cannot read frames from \\.: it is a directory\n$" render . --gif x.gif)
 scrfx_cli_test(dump_unwritable 1 ERR "^scrfx: cannot write dump to /nonexistent/dir/page: No such file or directory\n$"
   run prnt_dump.prg --dump /nonexistent/dir/page)
 scrfx_cli_test(frames_unwritable 1 ERR "^scrfx: cannot write frames to /nonexistent/dir/f: No such file or directory\n$"

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,5 +66,11 @@ int read_up_to(int fd, std::size_t limit, std::string& out);
 
 // The text of an errno value, for messages; "interrupted" for a call a stop cut short.
 std::string error_text(int err);
+
+// "it is a directory" when PATH (links followed) or the open fd is one, for a refusal before
+// anything is read: POSIX opens a directory for reading and fails only at the first read, Windows
+// calls it a denied permission, and neither says it as plainly. Nothing otherwise.
+std::optional<std::string> directory_refusal(const std::string& path);
+std::optional<std::string> directory_refusal(int fd);
 
 }  // namespace scrfx::os
