@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "pictures.hpp"
@@ -57,7 +56,7 @@ std::optional<std::string> check_cast_path(const std::string& path, bool& create
     if (auto why = os::directory_refusal(path)) return "cannot write asciicast to " + path + ": " + *why;
     // Opened to append, so an existing file is left as it is until the recording is written.
     std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) return "cannot write asciicast to " + path + ": " + std::strerror(errno);
+    if (!f) return "cannot write asciicast to " + path + ": " + os::error_text(errno);
     std::fclose(f);
     created = !existed;
     return std::nullopt;
@@ -65,12 +64,12 @@ std::optional<std::string> check_cast_path(const std::string& path, bool& create
 
 std::optional<std::string> write_cast(const std::string& path, std::string_view text) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return "cannot write asciicast to " + path + ": " + std::strerror(errno);
+    if (!f) return "cannot write asciicast to " + path + ": " + os::error_text(errno);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const int write_error = errno;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed)
-        return "cannot write asciicast to " + path + ": " + std::strerror(written ? errno : write_error);
+        return "cannot write asciicast to " + path + ": " + os::error_text(written ? errno : write_error);
     return std::nullopt;
 }
 
