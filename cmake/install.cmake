@@ -44,7 +44,27 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The documents beside them, with the scripts functions.md draws its pictures from (it links
-# them), so the links between them hold in the installed copy too.
+# them), so the links between them hold in the installed copy too; a link into the examples is
+# written for where they are installed (cmake/installed_doc.cmake). Each document is read here,
+# so editing one configures again.
+include(${PROJECT_SOURCE_DIR}/cmake/installed_doc.cmake)
 file(GLOB scrfx_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES ${scrfx_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(scrfx_installed_docs)
+foreach(doc IN LISTS scrfx_docs)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${doc})
+  file(READ ${doc} scrfx_doc_text)
+  scrfx_installed_doc_text("${scrfx_doc_text}" scrfx_doc_text)
+  get_filename_component(scrfx_doc_name ${doc} NAME)
+  set(scrfx_doc_out ${PROJECT_BINARY_DIR}/installed-docs/${scrfx_doc_name})
+  # Written only when it changes, so an install after an unrelated configure is up to date.
+  set(scrfx_doc_old)
+  if(EXISTS ${scrfx_doc_out})
+    file(READ ${scrfx_doc_out} scrfx_doc_old)
+  endif()
+  if(NOT "${scrfx_doc_old}" STREQUAL "${scrfx_doc_text}")
+    file(WRITE ${scrfx_doc_out} "${scrfx_doc_text}")
+  endif()
+  list(APPEND scrfx_installed_docs ${scrfx_doc_out})
+endforeach()
+install(FILES ${scrfx_installed_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/functions DESTINATION ${CMAKE_INSTALL_DOCDIR})

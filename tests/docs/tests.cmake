@@ -15,3 +15,11 @@ add_test(NAME docs.stale_picture_fails
   COMMAND docs_pictures $<TARGET_FILE:scrfx_cli> ${CMAKE_CURRENT_LIST_DIR}/stale/stale.md)
 set_tests_properties(docs.stale_picture_fails PROPERTIES LABELS docs TIMEOUT 60 ENVIRONMENT SCRFX_UPDATE_GOLDENS=0
   PASS_REGULAR_EXPRESSION "the screen of stale/hello.prg differs from its block.*1 of 1 pictures are out of date")
+
+# Every relative link of the documents, the README and the other top-level pages resolves in the
+# repository (the installed documents are checked by package.docs).
+file(GLOB scrfx_linked_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/*.md)
+list(JOIN scrfx_linked_docs "|" scrfx_linked_docs)
+add_test(NAME docs.links
+  COMMAND ${CMAKE_COMMAND} "-DFILES=${scrfx_linked_docs}" -P ${CMAKE_CURRENT_LIST_DIR}/links.cmake)
+set_tests_properties(docs.links PROPERTIES LABELS docs TIMEOUT 60)
