@@ -216,10 +216,20 @@ void gif_recording::write_staged() {
     // pixel's data: a hold past the size limit is refused before they are made.
     constexpr std::uint64_t filler_bytes = 8 + 10 + 4;
     if (delay > max_delay_cs && enc_->too_large((delay - 1) / max_delay_cs * filler_bytes)) return;
+    // Every filler of the whole delay is the same bytes: giflib makes the first, the rest are
+    // copies, so a hold of millions of them costs a copy each, not an encoding.
+    std::vector<std::uint8_t> filler;
     while (delay > max_delay_cs && enc_->error.empty()) {
         delay -= max_delay_cs;
-        enc_->frame(staged_, 0, 0, 1, 1, static_cast<unsigned>(std::min(delay, max_delay_cs)));
         ++frames_;
+        if (delay >= max_delay_cs && !filler.empty()) {
+            if (!enc_->too_large()) enc_->bytes.insert(enc_->bytes.end(), filler.begin(), filler.end());
+            continue;
+        }
+        const std::size_t from = enc_->bytes.size();
+        enc_->frame(staged_, 0, 0, 1, 1, static_cast<unsigned>(std::min(delay, max_delay_cs)));
+        if (delay >= max_delay_cs && enc_->error.empty())
+            filler.assign(enc_->bytes.begin() + static_cast<std::ptrdiff_t>(from), enc_->bytes.end());
     }
     written_ = staged_;
     have_written_ = true;

@@ -136,9 +136,9 @@ public:
         return hb_itemGetCPtr(kept);
     }
 
-    // Room for len bytes that live as long as the frame; one buffer per frame.
+    // Room for len bytes and the NUL after them, alive as long as the frame; one buffer per frame.
     char* scratch(std::size_t len) noexcept {
-        if (len <= sizeof local_) return local_;
+        if (len < sizeof local_) return local_;
         if (buffer_) hb_xfree(buffer_);
         buffer_ = static_cast<char*>(hb_xgrab(len + 1));
         return buffer_;

@@ -32,8 +32,11 @@ fail() { echo "FAIL $case ($config): $*"; failures=$((failures + 1)); }
 while read -r case; do
   [ -n "$case" ] || continue
   [ "$case" != "$skip" ] || continue
-  if ! "$driver" "$case" "$work" "${size[@]}" $how </dev/null >"$work/$case.stdout" 2>"$work/$case.err"; then
-    fail "the Harbour driver failed: $(cat "$work/$case.err")"
+  "$driver" "$case" "$work" "${size[@]}" $how </dev/null >"$work/$case.stdout" 2>"$work/$case.err"
+  status=$?
+  if ((status != 0)); then
+    # A program that crashes may say nothing (Wine without its debugger): the status tells.
+    fail "the Harbour driver exited with status $status: $(tail -c 2000 "$work/$case.err")$(tail -c 500 "$work/$case.stdout")"
     continue
   fi
   if ! "$scrfx" run "$cases/$case.sx" "${mode[@]}" --quiet --dump "$work/$case.ref.dump" \

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "pc/cp437.hpp"
 #include "picture/decode.hpp"
@@ -610,11 +612,21 @@ TEST(Gif, BlinkingCellsBlinkAndTheLastFrameShowsThem) {
 }
 
 TEST(Gif, AHoldPastTheDelayFieldGoesOnInFramesThatChangeNothing) {
-    gif_recording g(test_font(), pc::bit7::bright_background);
-    g.add(blank_page(), pc::display::colour, 0);
-    const test::gif_movie m = finish_gif(g, 0, 700'000 * ms);
-    EXPECT_EQ(delays(m), (std::vector<int>{65535, 4465}));
-    EXPECT_EQ(m.frames[0].screen, m.frames[1].screen);
+    // Past the first filler of the whole delay the others are its bytes copied: each must still
+    // read as a frame of its own, and the remainder as the last.
+    const std::vector<std::pair<std::uint64_t, std::vector<int>>> cases = {
+        {70'000, {65535, 4465}},
+        {3 * 65535, {65535, 65535, 65535}},
+        {5 * 65535 + 1, {65535, 65535, 65535, 65535, 65535, 1}},
+    };
+    for (const auto& [hold_cs, want] : cases) {
+        gif_recording g(test_font(), pc::bit7::bright_background);
+        g.add(blank_page(), pc::display::colour, 0);
+        const test::gif_movie m = finish_gif(g, 0, hold_cs * 10 * ms);
+        EXPECT_EQ(delays(m), want) << hold_cs;
+        EXPECT_EQ(g.frames(), want.size()) << hold_cs;
+        for (const auto& f : m.frames) EXPECT_EQ(f.screen, m.frames[0].screen) << hold_cs;
+    }
 }
 
 // The bounds of a recording: blinking over a long hold stops, and a recording that would pass

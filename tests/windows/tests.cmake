@@ -82,7 +82,7 @@ if(TARGET scrfx_harbour)
   list(APPEND win_programs ${hb_programs})
 
   # The differential driver as one command per GT: GTNUL and GTSTD as they are, GTWIN in a
-  # pseudo-terminal, GTWVT on the X display xvfb-run gives the whole run.
+  # pseudo-terminal, GTWVT on the X display wine.sh --display gives the whole run.
   foreach(gt nul std win wvt)
     set(how "")
     if(gt STREQUAL "win")
@@ -107,7 +107,7 @@ if(TARGET scrfx_harbour)
       ${hb_dir}/work/${config}.${gt} ${config})
     list(LENGTH d n)
     if(n GREATER 2)
-      list(PREPEND run xvfb-run -a)
+      list(PREPEND run ${wine_sh} --display)
     endif()
     add_test(NAME ${name} COMMAND ${run})
     set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "windows;harbour")
