@@ -32,10 +32,17 @@ rc=$?
 [ "$("$scrfx" run - --quiet </dev/null)" = "" ] || fail "an empty standard input is not an empty script"
 
 # A reader that has gone away: the write fails with a message, not a silent death by SIGPIPE.
+# The pipe's only reader is closed before scrfx starts, however slowly anything is scheduled: a
+# FIFO opened both ways lends a reader while its writing end is opened, then goes.
+mkfifo "$work/closed"
 for args in "run $here/../script/cases/print_formats.prg --text" "--help"; do
+  exec {lend}<>"$work/closed" {into}>"$work/closed"
+  exec {lend}<&-
   # shellcheck disable=SC2086
-  { sleep 0.3; "$scrfx" $args 2>"$work/err"; echo $? >"$work/rc"; } | true
-  [ "$(cat "$work/rc")" = 1 ] || fail "$args into a closed pipe exits $(cat "$work/rc"), not 1"
+  "$scrfx" $args >&"$into" 2>"$work/err"
+  rc=$?
+  exec {into}>&-
+  [ "$rc" = 1 ] || fail "$args into a closed pipe exits $rc, not 1"
   [ "$(cat "$work/err")" = "scrfx: cannot write to standard output" ] || fail "$args into a closed pipe: '$(cat "$work/err")'"
 done
 
