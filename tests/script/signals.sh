@@ -20,16 +20,25 @@ slow='IMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)'
 printf '%s\n' "$slow" > last.prg
 printf '? "printed first"\n%s\n? "never printed"\n' "$slow" > middle.prg
 
+# Waits up to 20 s for the first record in the frames file: the handlers are in place before it
+# is opened, and a record is written at each pause before it is waited, so the script's first
+# animation is running once one is there, however slowly the run got there.
+wait_for_first_frame() {
+  for _ in $(seq 400); do
+    [ "$(stat -c %s frames 2>/dev/null || echo 0)" -ge 4004 ] && return 0
+    sleep 0.05
+  done
+  fail "no frame was recorded in 20 s"
+}
+
 # run SIGNAL FILE: starts the script, sends the signal once the IMBOX runs, waits for the end.
 run() {
   rm -f out err dump frames
   "$scrfx" run "$2" --no-live --step-ns 1000000 --quiet --dump dump --frames frames > out 2> err &
   local pid=$!
-  # The frames file is opened after the handlers are in place and before the script starts.
-  for _ in $(seq 100); do [ -e frames ] && break; sleep 0.05; done
-  sleep 0.5
+  wait_for_first_frame
   kill -s "$1" "$pid"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 400); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done  # 20 s
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
     fail "$1 did not stop $2"
@@ -56,8 +65,7 @@ done
 rm -f err frames
 "$scrfx" demo --no-live --step-ns 1000000 --quiet --frames frames 2> err &
 pid=$!
-for _ in $(seq 100); do [ -e frames ] && break; sleep 0.05; done
-sleep 0.3
+wait_for_first_frame
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
