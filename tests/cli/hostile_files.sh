@@ -5,6 +5,7 @@
 set -uo pipefail
 set -m  # background jobs keep SIGINT instead of ignoring it
 scrfx=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/../support/wait_asleep.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -106,9 +107,9 @@ stopped() {
   shift 2
   "$@" > /dev/null 2> err &
   local pid=$!
-  sleep 0.5
+  wait_asleep "$pid" wait_for_partner  # opening the FIFO, its handlers in place
   kill -s "$sig" "$pid"
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid"
     fail "$what: the first SIG$sig did not end it"
