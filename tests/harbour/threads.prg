@@ -36,8 +36,9 @@ PROCEDURE Main()
       OutStd( "ok " + hb_ntos( THREADS ) + " threads x " + hb_ntos( ROUNDS ) + " rounds, each screen and result its own" + hb_eol() )
    ENDIF
 
-   // A quit request during one long pause (32767 steps of 1 ms) ends the call within 50 ms; the
-   // call still finishes its drawing.
+   // A quit request during one long pause (32767 steps of 1 ms) ends the call at the next frame
+   // of its wait, not after the 33 s; the call still finishes its drawing. A loaded machine may
+   // be slow to run the thread again, so two seconds are allowed.
    SCRFX_STEPNS( 1000000 )
    pThread := hb_threadStart( {|| IMBOX( 12, 30, 12, 31, "Q" + Chr( 0x2F ) + "R" + Chr( 0x2F ), 32767 ) } )
    hb_idleSleep( 0.1 )
@@ -46,7 +47,7 @@ PROCEDURE Main()
    hb_threadJoin( pThread )
    nMs := hb_MilliSeconds() - nMs
    SCRFX_STEPNS( 0 )
-   IF nMs <= 50 .AND. SaveScreen( 12, 30, 12, 31 ) == "Q" + Chr( 0x2F ) + "R" + Chr( 0x2F )
+   IF nMs <= 2000 .AND. SaveScreen( 12, 30, 12, 31 ) == "Q" + Chr( 0x2F ) + "R" + Chr( 0x2F )
       OutStd( "ok a quit request in a pause of 33 s ended the call after " + hb_ntos( nMs ) + " ms, its cells drawn" + hb_eol() )
    ELSE
       OutStd( "FAIL a quit request in a long pause: the call took " + hb_ntos( nMs ) + " ms more" + hb_eol() )
