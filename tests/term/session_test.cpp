@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/ioctl.h>
 #include <poll.h>
@@ -77,6 +78,15 @@ int child(ending how, int raised = 0) {
     return code;
 }
 
+// Reads what is left on the master once the child has ended. A poll can miss bytes the kernel
+// has not yet handed from the child's side to the master's, however late it gets to that; a read
+// waits for the handing over, and non-blocking it then returns what there is.
+void drain(int master, std::string& bytes) {
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buf[8192];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(n));
+}
+
 // Runs body in a child process whose standard input and output are an 80x25 pseudo-terminal;
 // with `signal` set, sends it to the child once the child has sent its first bytes.
 // With `keys`, also types a key every 50 ms from then on.
@@ -134,6 +144,7 @@ outcome run_in_pty(const std::function<int()>& body, int signal = 0, bool keys =
         ::waitpid(pid, nullptr, 0);
         ADD_FAILURE() << "the child did not end";
     }
+    drain(master, o.bytes);
     termios t{};
     ::tcgetattr(slave, &t);
     o.echo = (t.c_lflag & ECHO) != 0;
@@ -276,6 +287,7 @@ TEST(Session, ASecondSignalDuringAStalledRestoreStillRestores) {
     int status = 0;
     for (int k = 0; k < 500 && ::waitpid(pid, &status, WNOHANG) == 0; ++k) read_for(std::chrono::milliseconds(10));
     read_for(std::chrono::milliseconds(50));
+    drain(master, bytes);
     termios t{};
     ::tcgetattr(slave, &t);
     ::close(master);
