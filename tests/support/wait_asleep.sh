@@ -12,3 +12,12 @@ wait_asleep() {
     sleep 0.1
   done
 }
+
+# wait_taken PID: waits up to 20 s until process PID has no signal pending (/proc/PID/status),
+# so the last one sent to it has been taken by its handler.
+wait_taken() {
+  for _ in $(seq 200); do
+    grep -qE '^(Sig|Shd)Pnd:.*[1-9a-f]' "/proc/$1/status" 2>/dev/null || return 0
+    sleep 0.1
+  done
+}

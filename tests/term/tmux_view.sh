@@ -7,6 +7,7 @@ set -uo pipefail
 scrfx=$(realpath "$1")
 tmux_tag=view
 source "$(dirname "$0")/../support/tmux_pane.sh"
+source "$(dirname "$0")/../support/wait_asleep.sh"
 
 # Runs a command line in the pane after clearing it; the pid of scrfx lands in $work/pid.
 run_in_pane() {
@@ -82,13 +83,17 @@ echo "ok: SIGHUP in the live view kept the printed line"
 
 # 5. A second signal while the terminal is being given back (held up by Ctrl-S): the terminal
 #    still comes back whole once output flows again.
+#    The second comes once the first has been taken and the restore is held up writing to the
+#    terminal, and output flows once the second has been taken: two sent while the program
+#    waits its turn to run would arrive as one, and one taken after the flow too late.
 run_in_pane "$scrfx run $work/wait.prg --hold 60"
 wait_for_text "waiting for a key"
 tm send-keys -t t C-s
 sleep 0.5
 kill -TERM "$(cat "$work/pid")"
-sleep 0.5
+wait_asleep "$(cat "$work/pid")" wait_woken
 kill -TERM "$(cat "$work/pid")" 2>/dev/null
+wait_taken "$(cat "$work/pid")"
 sleep 0.3
 tm send-keys -t t C-q
 shell_is_back "rc=143"
