@@ -7,6 +7,7 @@ set -uo pipefail
 scrfx=$1
 tmux_tag=test
 source "$(dirname "$0")/../support/tmux_pane.sh"
+source "$(dirname "$0")/../support/wait_asleep.sh"
 
 tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' TERM=xterm-256color bash --norc --noprofile" || fail "tmux did not start"
 tm set-option -t t status off >/dev/null
@@ -53,6 +54,8 @@ printf '? "printed by the script"\nBXX(5, 10, 15, 50, 0x1F, 3, 0x08, "")\n' > "$
 tm send-keys -t t "clear; bash -c 'echo \$\$ > $work/pid; exec $scrfx run $work/term.prg --hold 60'; echo rc=\$?" Enter
 wait_for_state '#{alternate_on}' 1
 wait_for_state '#{cursor_flag}' 0
+# In the hold, not before it: a SIGTERM in the script's statements stops the run instead.
+wait_asleep "$(cat "$work/pid")" do_sys_poll
 kill -TERM "$(cat "$work/pid")"
 shell_is_back "rc=0"
 tm capture-pane -t t -p | grep -qx "printed by the script" || fail "the script's printed line was lost"

@@ -65,7 +65,7 @@ echo "ok: with standard input from /dev/null a key on the terminal ended the fin
 printf 'IMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)\n' > "$work/last.prg"
 run_in_pane "$scrfx run $work/last.prg --step-ns 1000000"
 wait_for_state '#{alternate_on}' 1
-sleep 0.3
+wait_asleep "$(cat "$work/pid")" hrtimer_nanosleep  # the IMBOX waits its steps
 tm send-keys -t t C-c
 shell_is_back "rc=130"
 tm capture-pane -t t -p | grep -qF "last.prg:1:1: error: interrupted" || fail "the interrupt did not name the statement"
@@ -75,7 +75,7 @@ echo "ok: Ctrl-C in the last statement exits 130 and names it"
 printf '? "held line"\nIMBOX(0, 0, 24, 79, SAVESCREEN(0, 0, 24, 79), 32767)\n' > "$work/hup.prg"
 run_in_pane "$scrfx run $work/hup.prg --step-ns 1000000"
 wait_for_state '#{alternate_on}' 1
-sleep 0.5
+wait_asleep "$(cat "$work/pid")" hrtimer_nanosleep  # the line is printed, the IMBOX waits
 kill -HUP "$(cat "$work/pid")"
 shell_is_back "rc=129"
 tm capture-pane -t t -p | grep -qx "held line" || fail "SIGHUP lost the held line"
@@ -119,7 +119,7 @@ echo "ok: a full temporary file lost lines and said how many and why"
 for sig in USR1 ALRM; do
   run_in_pane "$scrfx run $work/hup.prg --step-ns 1000000"
   wait_for_state '#{alternate_on}' 1
-  sleep 0.3
+  wait_asleep "$(cat "$work/pid")" hrtimer_nanosleep
   kill -s "$sig" "$(cat "$work/pid")"
   shell_is_back "rc=$((128 + $(kill -l "$sig")))"
   modes_are_back "SIG$sig left the terminal modes as"
