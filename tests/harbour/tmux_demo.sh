@@ -13,13 +13,13 @@ tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' TERM=xterm-256color LANG=C.UTF-
 tm set-option -t t status off >/dev/null
 wait_for_text '$'
 
-tm pipe-pane -t t -o "cat > '$work/stream'"
+stream_start
 # 20 us a step: the dialog stands some 120 ms, the whole demo well under two seconds.
 tm send-keys -t t "clear; SCRFX_STEP_NS=20000 '$demo'; echo rc=\$?" Enter
 wait_for_text "How this screen was drawn"
 wait_for_text "4 sales    posted"
 for text in "Daily close" "Posting the sales"; do
-  grep -qF -- "$text" "$work/stream" || fail "the animation never sent '$text'"
+  wait_for_stream "$text" || fail "the animation never sent '$text'"
 done
 capture=$(tm capture-pane -t t -p)
 grep -qF -- "Daily close" <<<"$capture" && fail "the dialog is still on the final screen"
@@ -30,5 +30,5 @@ wait_for_text "rc=0"
 wait_for_state '#{cursor_flag}' 1
 tm send-keys -t t "echo back-at-the-shell" Enter
 wait_for_text "back-at-the-shell"
-tm pipe-pane -t t
+stream_stop
 echo "ok: demo.prg under GTTRM animated, held its final screen until a key and gave the terminal back"

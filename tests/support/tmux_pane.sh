@@ -39,6 +39,31 @@ wait_for_text() {
   fail "the pane never showed '$1'"
 }
 
+# What the pane is sent goes to $work/stream from stream_start until stream_stop, which waits
+# up to 15 s until the cat writing it has written all it got: on a loaded machine the cat may
+# lag behind the pane.
+stream_start() {
+  rm -f "$work/stream" "$work/stream.done"
+  tm pipe-pane -t t -o "cat > '$work/stream'; : > '$work/stream.done'"
+}
+stream_stop() {
+  tm pipe-pane -t t
+  for _ in $(seq 150); do
+    [ -e "$work/stream.done" ] && return 0
+    sleep 0.1
+  done
+  fail "what the pane was sent was not all written in 15 s"
+}
+
+# While the stream is open: waits up to 15 s until it holds $1 (a fixed string).
+wait_for_stream() {
+  for _ in $(seq 150); do
+    grep -qaF -- "$1" "$work/stream" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to 15 s until tmux reports $2 for the format $1.
 wait_for_state() {
   for _ in $(seq 150); do

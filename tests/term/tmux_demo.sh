@@ -14,10 +14,10 @@ tm set-option -t t status off >/dev/null
 wait_for_text '$'
 
 # 1. Unpaced and without waiting: over at once, but every frame went through the pane.
-tm pipe-pane -t t -o "cat > '$work/stream'"
+stream_start
 tm send-keys -t t "'$scrfx' demo --no-wait --step-ns 0; echo rc=\$?" Enter
 shell_is_back "rc=0"
-tm pipe-pane -t t
+stream_stop
 # Unchanged cells are not sent again, so look for words, not whole lines.
 for text in STOCKMASTER Stock Daily BIGELEM Lindqvist "╔" "═" "╝" "┌" "░"; do
   grep -qF -- "$text" "$work/stream" || fail "the demo never sent '$text'"

@@ -14,12 +14,10 @@ wait_for_text '$'
 
 # Runs the demo with the environment $1 until it ends; what it sent is in $work/stream.
 demo_in() {
-  rm -f "$work/stream"
-  tm pipe-pane -t t -o "cat > '$work/stream'"
+  stream_start
   tm send-keys -t t "clear; env $1 '$scrfx' demo --step-ns 0 --hold 0.3; echo rc=\$?" Enter
   shell_is_back "rc=0"
-  tm pipe-pane -t t
-  sleep 0.2
+  stream_stop
 }
 has() { grep -qaF -- "$1" "$work/stream"; }
 has_re() { LC_ALL=C grep -qaE -- "$1" "$work/stream"; }
