@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -84,13 +83,13 @@ int held_output::copy_spilled(std::FILE* out, int out_error) {
 
 // What went wrong since the last write_to, in one sentence, or nothing.
 std::optional<std::string> held_output::problem(int out_error) const {
-    if (out_error != 0) return std::string("cannot write the script's output: ") + std::strerror(out_error);
+    if (out_error != 0) return "cannot write the script's output: " + os::error_text(out_error);
     if (held_error_ == 0 && read_back_error_ == 0) return std::nullopt;
     return std::to_string(lost_lines_) + " of the " + std::to_string(lines_) +
            " lines the script printed were lost: the temporary file that held them while the "
            "live view was up " +
-           (held_error_ != 0 ? "took no more (" + std::string(std::strerror(held_error_))
-                             : "could not be read back (" + std::string(std::strerror(read_back_error_))) +
+           (held_error_ != 0 ? "took no more (" + os::error_text(held_error_)
+                             : "could not be read back (" + os::error_text(read_back_error_)) +
            ")";
 }
 
